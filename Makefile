@@ -1,0 +1,34 @@
+# The two commands of the project: `make demo` and `make test`.
+# Two CMake configures share the source tree: build/win (the engine and the
+# Windows test programs, cross-compiled and run under Wine) and build/native
+# (the archive builder and the portable format library's tests).
+
+JOBS   ?= $(shell nproc)
+WIN    := build/win
+NATIVE := build/native
+export WINEPREFIX := $(CURDIR)/build/wineprefix
+
+.PHONY: all deps configure build test demo clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(WIN) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build: configure
+	@cmake --build $(WIN) -j $(JOBS)
+	@cmake --build $(NATIVE) -j $(JOBS)
+
+# One CTest run over both configures, so that the output ends with a single
+# summary line; the persistent wineserver is stopped afterwards either way.
+test: build
+	@printf 'subdirs("win" "native")\n' > build/CTestTestfile.cmake
+	@status=0; ctest --test-dir build -j $(JOBS) --output-on-failure || status=$$?; \
+	  wineserver -k 2>/dev/null || true; exit $$status
+
+clean:
+	rm -rf build

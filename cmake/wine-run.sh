@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine in the build tree's private prefix.
+# The first call creates the prefix (no Mono/Gecko prompts); every call makes
+# sure a persistent wineserver and Wine's background services are up before
+# the program starts, with their output detached, so that they neither slow
+# each test down nor hold CTest's output pipe open.
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+: "${WINEPREFIX:=$(dirname "$here")/build/wineprefix}"
+export WINEPREFIX
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+mkdir -p "$(dirname "$WINEPREFIX")"
+# -o: the lock must not be inherited by the server, or it would be held for
+# the whole persistence time.
+flock -o "$WINEPREFIX.lock" -c \
+    'wineserver -p60 </dev/null >/dev/null 2>&1; wine cmd /c exit </dev/null >/dev/null 2>&1'
+exec wine "$@"
