@@ -66,6 +66,25 @@ TEST_P(ShippedPackTest, MatchesEnglish)
     EXPECT_EQ(differencesFromReference(pack, load(shipped("english.toml"))), Problems());
 }
 
+// Buttons that share a window: Next or Install with Cancel and Browse on the
+// folder pages, the licence buttons, the message-box buttons, the must-uninstall
+// page's buttons.
+const std::vector<int> buttonGroups[] = {
+    {48, 49, 52}, {90, 49, 52}, {45, 46}, {79, 80, 49, 100}, {104, 49},
+};
+
+TEST_P(ShippedPackTest, ButtonsOfOneWindowHaveDistinctAccessKeys)
+{
+    LanguagePack pack = load(shipped(GetParam().file));
+    for (const std::vector<int>& group : buttonGroups) {
+        std::set<std::string> keys;
+        for (int number : group) {
+            std::string key = accessKey(pack.strings[number]);
+            EXPECT_TRUE(key.empty() || keys.insert(key).second) << "string " << number << " repeats key " << key;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedPackTest, testing::ValuesIn(shippedPacks),
                          [](const testing::TestParamInfo<ShippedPack>& info) {
                              std::string name = std::filesystem::path(info.param.file).stem().string();
@@ -130,6 +149,14 @@ TEST(PackCheck, ComparesPlaceholdersIgnoringCase)
     EXPECT_EQ(differencesFromReference(shouting, reference), Problems());
     EXPECT_EQ(differencesFromReference(twice, reference),
               Problems({"string 1 has placeholders <product> x2 instead of <product> x1"}));
+}
+
+TEST(PackCheck, FindsTheAccessKeyOfACaption)
+{
+    EXPECT_EQ(accessKey("&Next >"), "n");
+    EXPECT_EQ(accessKey("Save && E&xit"), "x");
+    EXPECT_EQ(accessKey("&Далее >"), "Д");
+    EXPECT_EQ(accessKey("Cancel"), "");
 }
 
 struct ConversionCase {

@@ -80,6 +80,20 @@ std::vector<std::string> printfConversions(const std::string& text)
     return conversions;
 }
 
+std::string accessKey(const std::string& caption)
+{
+    for (size_t at = caption.find('&'); at != std::string::npos && at + 1 < caption.size();
+         at = caption.find('&', at + 2)) {
+        if (caption[at + 1] == '&')
+            continue;
+        size_t length = 1;
+        while (at + 1 + length < caption.size() && (caption[at + 1 + length] & 0xC0) == 0x80)
+            ++length;
+        return lowerAscii(caption.substr(at + 1, length));
+    }
+    return "";
+}
+
 std::map<std::string, int> placeholderCounts(const std::string& text)
 {
     const std::string lower = lowerAscii(text);

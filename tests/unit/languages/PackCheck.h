@@ -16,6 +16,11 @@ std::vector<std::string> printfConversions(const std::string& text);
 // "</a>" is counted with "<a>" because the greeting link needs both.
 std::map<std::string, int> placeholderCounts(const std::string& text);
 
+// The access key a button caption marks with "&" (the UTF-8 character after
+// it, ASCII letters in lower case), or "" when it marks none; "&&" is a literal
+// ampersand.
+std::string accessKey(const std::string& caption);
+
 // Problems of `pack` measured against `reference` (the English pack): numbers
 // missing or extra, and texts whose placeholders or conversions differ.
 std::vector<std::string> differencesFromReference(const LanguagePack& pack, const LanguagePack& reference);
