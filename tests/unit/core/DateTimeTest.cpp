@@ -71,13 +71,20 @@ TEST(DateTimeCalendar, GregorianReformSkipsTenDays)
     ExpectDate(value, 1582, 10, 4);
 }
 
-// Walks every day from AD 1 to 2200: the inverse must give the day that the
-// construction numbers, and consecutive numbers must be consecutive days.
+TEST(DateTimeCalendar, NoYearZeroBetweenBcAndAd)
+{
+    DateTime value = DateOf(-1, 12, 31);
+    value.AddDays(1);
+    ExpectDate(value, 1, 1, 1);
+}
+
+// Walks every day from 4713 BC to AD 2200: the inverse must give the day that
+// the construction numbers, and consecutive numbers must be consecutive days.
 TEST(DateTimeCalendar, InverseAgreesWithConstructionDayByDay)
 {
     DateTime previous;
-    previous.SetDayNumber(DateOf(1, 1, 1).DayNumber());
-    ExpectDate(previous, 1, 1, 1);
+    previous.SetDayNumber(1);
+    ExpectDate(previous, -4713, 1, 2);
     const int last = DateOf(2200, 12, 31).DayNumber();
     for (int n = previous.DayNumber() + 1; n <= last; ++n) {
         DateTime value;
