@@ -22,6 +22,7 @@ public:
     const char* Position() const { return p_; }
     void MoveTo(const char* position) { p_ = position; }
     char Peek(int ahead = 0) const { return p_[ahead]; }
+    void Advance(int count = 1) { p_ += count; }
 
     bool AtDigit() const { return IsDigit(static_cast<unsigned char>(*p_)); }
     bool AtLetter() const { return IsAsciiLetter(static_cast<unsigned char>(*p_)); }
@@ -182,7 +183,7 @@ void ReadNoonMarker(TextCursor& cursor, int& hour)
 {
     const char marker = static_cast<char>(ToLowerAsciiChar(static_cast<unsigned char>(cursor.Peek())));
     if (marker != 'a' && marker != 'p') return;
-    cursor.Skip(cursor.Peek());
+    cursor.Advance();
     if (marker == 'a' && hour == 12) hour = 0;
     if (marker == 'p' && hour < 12) hour += 12;
     cursor.Skip('.');
@@ -201,7 +202,7 @@ bool ReadUtcOffset(TextCursor& cursor, int& minutesEast)
     const int hours = (cursor.Peek(1) - '0') * 10 + (cursor.Peek(2) - '0');
     const int minutes = (cursor.Peek(3) - '0') * 10 + (cursor.Peek(4) - '0');
     minutesEast = (sign == '-' ? -1 : 1) * (hours * 60 + minutes);
-    cursor.MoveTo(cursor.Position() + 5);
+    cursor.Advance(5);
     return true;
 }
 
@@ -240,7 +241,7 @@ bool ParseDateTime(DateTime& value, const char* text, bool dayFirst,
     DateFields date;
     if (ReadDate(cursor, dayFirst, date)) {
         value.SetDate(date.month, date.day, ExpandTwoDigitYear(date.year, context.currentYear));
-        if (cursor.Peek() == ',' || cursor.Peek() == ':') cursor.Skip(cursor.Peek());
+        if (cursor.Peek() == ',' || cursor.Peek() == ':') cursor.Advance();
     } else {
         cursor.MoveTo(text);
     }

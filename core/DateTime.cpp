@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "core/Win32.h"
+
 namespace {
 
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",

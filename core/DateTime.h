@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "core/String.h"
-#include "core/Win32.h"
+
+struct _SYSTEMTIME;
+struct _FILETIME;
 
 constexpr int kYearNotSet = INT32_MIN;
 
@@ -32,10 +34,10 @@ public:
     static DateTime NowLocal();
     static DateTime NowUtc();
     // Date and time of day of a system time (milliseconds are dropped).
-    static DateTime FromSystemTime(const SYSTEMTIME& time);
+    static DateTime FromSystemTime(const _SYSTEMTIME& time);
     // A file time taken as it stands (UTC for file stamps); no date when the
     // system cannot convert it.
-    static DateTime FromFileTime(const FILETIME& time);
+    static DateTime FromFileTime(const _FILETIME& time);
 
     // Sets the fields and recomputes day number and weekday.
     void SetDate(int month, int day, int year);
@@ -71,8 +73,8 @@ public:
 
     // False for an invalid date or a year outside the system's range; a
     // missing time of day becomes midnight.
-    bool ToSystemTime(SYSTEMTIME& time) const;
-    bool ToFileTime(FILETIME& time) const;
+    bool ToSystemTime(_SYSTEMTIME& time) const;
+    bool ToFileTime(_FILETIME& time) const;
 
     // Text per the mask language (core/DateFormat.cpp); an empty or null
     // mask means "m/d/y h:ii:ssap". Never fails.
@@ -98,6 +100,5 @@ private:
     std::int32_t second_ = -1;
 };
 
-constexpr const char* kDefaultDateMask = "m/d/y";
+// What Format uses for an empty mask.
 constexpr const char* kDefaultDateTimeMask = "m/d/y h:ii:ssap";
-constexpr const char* kDefaultTimeMask = "h:ii:ssap";

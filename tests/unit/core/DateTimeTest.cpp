@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Win32.h"
+
 namespace {
 
 DateTime DateOf(int year, int month, int day)
