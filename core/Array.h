@@ -110,11 +110,7 @@ public:
     // The shorter side of the gap closes it.
     void EraseRange(int first, int last) override
     {
-        if (first < 0)
-            first = 0;
-        if (last > count_ - 1)
-            last = count_ - 1;
-        if (first > last)
+        if (!this->ClipRange(first, last))
             return;
         int removed = last - first + 1;
         if (removed == count_) {
@@ -185,10 +181,7 @@ private:
     // nothing. Without a spare slot the block grows first.
     T& Insert(int index, T* element)
     {
-        if (index < 0)
-            index = 0;
-        if (index > count_)
-            index = count_;
+        index = this->InsertionIndex(index);
         if (count_ == capacity_)
             Reserve(count_ + 1);
         bool intoFreeFront = index == 0 && start_ > 0;
