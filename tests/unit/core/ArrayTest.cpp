@@ -164,3 +164,16 @@ TEST(ArrayTest, SortKeepsEqualTextsInTheirOrder)
     EXPECT_EQ(&texts.At(1), secondB);
     EXPECT_EQ(&texts.At(2), thirdB);
 }
+
+TEST(ArrayTest, AtOutsideTheElementsIsFatalWithTheBoundsMessage)
+{
+    Array<String> texts = Letters(4);
+    texts.RemoveFirst();
+    EXPECT_EXIT(
+        {
+            StartFatalCapture();
+            texts.At(3);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(CapturedFatalMessage(), "Vector<class String>[3]\r\nmax_index = 2");
+}

@@ -3,10 +3,9 @@
 #pragma once
 
 #include "core/Collection.h"
-#include "core/Fatal.h"
+#include "tests/unit/core/FatalCapture.h"
 #include "core/String.h"
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -41,10 +40,4 @@ inline std::string Narrow(const String& text)
 inline std::wstring Wide(const String& text)
 {
     return std::wstring(text.DataW(), text.LengthW());
-}
-
-// Death tests see the fatal message on standard error.
-inline void ShowFatalMessagesOnStderr()
-{
-    SetFatalMessageHandler([](const char* message) { std::fputs(message, stderr); });
 }

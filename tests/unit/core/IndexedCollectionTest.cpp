@@ -156,13 +156,3 @@ TYPED_TEST(IndexedCollectionTest, TextSortOrdersFoldCaseFirstThenCompareCase)
     texts.Sort(CompareTextsDescending);
     EXPECT_EQ(Joined(texts), "b|B|B|ab|Ab|a|A");
 }
-
-TYPED_TEST(IndexedCollectionTest, AtOutsideTheElementsIsFatalWithTheBoundsMessage)
-{
-    ShowFatalMessagesOnStderr();
-    TypeParam texts = this->abc;
-    EXPECT_EXIT(texts.At(3), ::testing::ExitedWithCode(1),
-                "Vector<class String>\\[3\\]\\r\\nmax_index = 2");
-    EXPECT_EXIT(texts.At(-1), ::testing::ExitedWithCode(1),
-                "Vector<class String>\\[-1\\]\\r\\nmax_index = 2");
-}

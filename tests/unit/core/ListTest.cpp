@@ -240,9 +240,14 @@ TEST(ListTest, AddCopySetsTheEntrysKeyAndValue)
 
 TEST(ListTest, PositionalOperationsAreAnInternalFatalError)
 {
-    ShowFatalMessagesOnStderr();
     TextTable table(4);
     table.Set(String("a"), 1);
-    EXPECT_EXIT(table.At(0), ::testing::ExitedWithCode(1),
-                "Internal Fatal Error\\r\\nModule: mw_core\\r\\nLine: \\d+");
+    EXPECT_EXIT(
+        {
+            StartFatalCapture();
+            table.At(0);
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EQ(CapturedFatalMessage().rfind("Internal Fatal Error\r\nModule: mw_core\r\nLine: ", 0),
+              0u);
 }

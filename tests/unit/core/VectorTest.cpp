@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Counts what a Vector does to its elements.
@@ -95,9 +97,26 @@ TEST(VectorTest, CopiesAreDeepAndMovesHandTheBlockOver)
     EXPECT_TRUE(copy.IsEmpty());
 }
 
-TEST(VectorTest, BoundsMessageNamesBuiltInTypesPlainly)
+TEST(VectorTest, AtOutsideTheElementsIsFatalWithTheBoundsMessage)
 {
-    ShowFatalMessagesOnStderr();
+    Vector<String> texts = MakeTexts<Vector<String>>({"a", "b", "c"});
     Vector<int> numbers(2);
-    EXPECT_EXIT(numbers.At(2), ::testing::ExitedWithCode(1), "Vector<int>\\[2\\]\\r\\nmax_index = 1");
+    struct Case {
+        std::function<void()> access;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[&] { texts.At(3); }, "Vector<class String>[3]\r\nmax_index = 2"},
+        {[&] { texts.At(-1); }, "Vector<class String>[-1]\r\nmax_index = 2"},
+        {[&] { numbers.At(2); }, "Vector<int>[2]\r\nmax_index = 1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                StartFatalCapture();
+                c.access();
+            },
+            ::testing::ExitedWithCode(1), "");
+        EXPECT_EQ(CapturedFatalMessage(), c.message);
+    }
 }
