@@ -54,6 +54,22 @@ TEST(ArrayTest, ACopyOfNElementsHasSlackAtBothEnds)
     EXPECT_EQ(Narrow(original.At(0)), "a");
 }
 
+TEST(ArrayTest, RemovingElementsDeletesTheirObjects)
+{
+    Array<Tracked> array;
+    for (int i = 0; i < 5; ++i)
+        array.AddDefault().value = i;
+    Tracked::Reset();
+    array.EraseRange(1, 2);
+    EXPECT_EQ(Tracked::destroyed, 2);
+    EXPECT_EQ(array.At(1).value, 3);
+    array.TruncateTo(1);
+    EXPECT_EQ(Tracked::destroyed, 4);
+    array.Clear();
+    EXPECT_EQ(Tracked::destroyed, 5);
+    EXPECT_EQ(Tracked::assigned, 0);
+}
+
 TEST(ArrayTest, ReserveFollowsTheSlotRules)
 {
     Array<String> array;

@@ -41,3 +41,22 @@ inline std::wstring Wide(const String& text)
 {
     return std::wstring(text.DataW(), text.LengthW());
 }
+
+// Counts what a container does to its elements.
+struct Tracked {
+    static inline int constructed = 0;
+    static inline int assigned = 0;
+    static inline int destroyed = 0;
+    static void Reset() { constructed = assigned = destroyed = 0; }
+
+    int value = 0;
+    Tracked() { ++constructed; }
+    Tracked(const Tracked& other) : value(other.value) { ++constructed; }
+    Tracked& operator=(const Tracked& other)
+    {
+        value = other.value;
+        ++assigned;
+        return *this;
+    }
+    ~Tracked() { ++destroyed; }
+};

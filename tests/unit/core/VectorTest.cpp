@@ -7,25 +7,6 @@
 
 namespace {
 
-// Counts what a Vector does to its elements.
-struct Tracked {
-    static inline int constructed = 0;
-    static inline int assigned = 0;
-    static inline int destroyed = 0;
-    static void Reset() { constructed = assigned = destroyed = 0; }
-
-    int value = 0;
-    Tracked() { ++constructed; }
-    Tracked(const Tracked& other) : value(other.value) { ++constructed; }
-    Tracked& operator=(const Tracked& other)
-    {
-        value = other.value;
-        ++assigned;
-        return *this;
-    }
-    ~Tracked() { ++destroyed; }
-};
-
 Vector<Tracked> ThreeTracked()
 {
     Vector<Tracked> v(3);
