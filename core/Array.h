@@ -174,19 +174,21 @@ private:
             std::memmove(Slot(first + shift), Slot(first), sizeof(T*) * n);
     }
 
-    // Index clamped to 0..count. With a spare slot, either the elements
-    // before the index move one slot to the front (when more than half of the
-    // spare slots are in front) or those from the index on move one slot to
-    // the back; an insertion at either end into a free slot there moves
-    // nothing. Without a spare slot the block grows first.
+    // Index clamped to 0..count. Without a spare slot the block grows first
+    // and the elements from the index on move one slot to the back. With one,
+    // an insertion at either end into a free slot there moves nothing;
+    // otherwise the elements before the index move one slot to the front
+    // when more than half of the spare slots are in front, else those from
+    // the index on move one slot to the back.
     T& Insert(int index, T* element)
     {
         index = this->InsertionIndex(index);
-        if (count_ == capacity_)
-            Reserve(count_ + 1);
         bool intoFreeFront = index == 0 && start_ > 0;
         bool intoFreeBack = index == count_ && start_ + count_ < capacity_;
-        if (intoFreeFront) {
+        if (count_ == capacity_) {
+            Reserve(count_ + 1);
+            MoveSlots(index, count_ - index, 1);
+        } else if (intoFreeFront) {
             --start_;
         } else if (!intoFreeBack) {
             if ((capacity_ - count_) / 2 < start_) {

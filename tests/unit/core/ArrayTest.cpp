@@ -149,6 +149,12 @@ TEST(ArrayTest, AFullBlockGrowsBeforeTheInsertion)
         array.AddCopy(String("x"));
         EXPECT_EQ(SlotsOf(array), slots) << "after " << array.Count() << " additions";
     }
+    // After growing, the elements from the index on move back.
+    Array<String> full = Letters(3);
+    ASSERT_EQ(SlotsOf(full), (Slots{0, 3}));
+    full.InsertCopyAt(0, String("X"));
+    EXPECT_EQ(SlotsOf(full), (Slots{1, 6}));
+    EXPECT_EQ(Joined(full), "X|a|b|c");
 }
 
 TEST(ArrayTest, QueueUseMovesNoPointers)
