@@ -69,10 +69,14 @@ bool RunReleaseCycle()
     return released;
 }
 
+// The report lives outside the stack, so that the dump shows the frames of
+// the failing callers rather than the report itself. The fatal path runs once.
+char g_report[2048];
+
 [[noreturn]] __attribute__((noinline)) void ReportOutOfMemory(std::size_t size)
 {
-    char report[2048];
-    int used = FormatText(report, sizeof report,
+    char* report = g_report;
+    int used = FormatText(report, sizeof g_report,
                           "%s.\r\nAdvice: %s\r\nRequested size = %zu (0x%08zX)\r\n\r\nStack contents:",
                           "Out Of Memory", g_advice, size, size);
     volatile std::uint32_t markers[2] = {0x11223344u, 0x55667788u};
@@ -81,7 +85,7 @@ bool RunReleaseCycle()
         reinterpret_cast<const volatile std::uint32_t*>(reinterpret_cast<std::uintptr_t>(markers));
     for (int i = 0; i < 80; ++i) {
         const std::uint32_t value = word[i];
-        used += FormatText(report + used, static_cast<int>(sizeof report) - used, "%s%08X",
+        used += FormatText(report + used, static_cast<int>(sizeof g_report) - used, "%s%08X",
                            i % 8 == 0 ? "\r" : " ", value);
     }
     FatalError("%s", report);

@@ -36,6 +36,8 @@ TEST(StringReplace, ReplaceAllTable)
         {"key=a\nkey=bb\n", "key=*", "[*]", FindWildcard, kWholeText, 0, 0, 2, "[a]\n[bb]\n"},
         {"(1,2) (3,4)", "(*,*)", "*+*", FindWildcard, kWholeText, 0, 0, 2, "1+2 3+4"},
         {"(1,2)", "(*,*)", "<**>", FindWildcard, kWholeText, 0, 0, 1, "<*>"},
+        {"a,b;c", ",;", "+", FindCharSet, kWholeText, 0, 0, 2, "a+b+c"},
+        {"a,b;c", ",;", "<>", FindCharSet, kWholeText, 0, 0, 2, "a<>b<>c"},
         {"", "a", "b", 0, kWholeText, 0, 0, 0, ""},
     };
     for (const Case& c : cases) {

@@ -142,4 +142,9 @@ TEST(StringSearch, EqualityAndPrefixes)
     EXPECT_TRUE(w.StartsWithW(L"STRA", kWholeText, true));
     EXPECT_EQ(String(L"abc").CompareNoCaseW(String(L"ABD")), -1);
     EXPECT_EQ(String(L"b").CompareW(String(L"B")), 1);
+    EXPECT_TRUE(String().EqualsNoCaseW(L""));
+    EXPECT_TRUE(w.StartsWithW(L"", kWholeText, true));
+    EXPECT_EQ(String().CompareNoCaseW(String()), 0);
+    EXPECT_EQ(String(L"a").CompareNoCaseW(String()), 1);
+    EXPECT_EQ(String(L"ab").CompareNoCaseW(String(L"AB"), 1), 0);
 }
