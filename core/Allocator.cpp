@@ -42,6 +42,7 @@ void DropUnregistered(ReleaseRegistry& registry)
             registry.RemoveAtCursor(cursor);
     }
 }
+
 // Size of the request that is failing, for the report of the handler.
 std::size_t g_failedRequestSize = 0;
 
