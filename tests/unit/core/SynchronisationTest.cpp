@@ -4,6 +4,7 @@
 
 #include "core/CriticalSection.h"
 #include "core/Semaphore.h"
+#include "core/String.h"
 
 namespace {
 
