@@ -10,23 +10,6 @@ namespace {
 
 constexpr std::uint8_t kServer = 3;
 
-OsVersionRecord Nt(std::uint32_t major, std::uint32_t minor, std::uint8_t productType = kProductWorkstation,
-                   std::uint16_t suite = 0, std::uint32_t productNumber = 0, bool is64Bit = false,
-                   const char* servicePack = "")
-{
-    OsVersionRecord v = {};
-    v.size = 156;
-    v.major = major;
-    v.minor = minor;
-    v.platformId = kPlatformNt;
-    v.productType = productType;
-    v.suiteMask = suite;
-    v.productNumber = productNumber;
-    v.is64Bit = is64Bit;
-    std::strcpy(v.servicePack, servicePack);
-    return v;
-}
-
 OsVersionRecord Platform(std::uint32_t platform, std::uint32_t major, std::uint32_t minor, std::uint32_t build = 0,
                          const char* servicePack = "")
 {
@@ -36,6 +19,19 @@ OsVersionRecord Platform(std::uint32_t platform, std::uint32_t major, std::uint3
     v.minor = minor;
     v.build = build;
     std::strcpy(v.servicePack, servicePack);
+    return v;
+}
+
+OsVersionRecord Nt(std::uint32_t major, std::uint32_t minor, std::uint8_t productType = kProductWorkstation,
+                   std::uint16_t suite = 0, std::uint32_t productNumber = 0, bool is64Bit = false,
+                   const char* servicePack = "")
+{
+    OsVersionRecord v = Platform(kPlatformNt, major, minor, 0, servicePack);
+    v.size = 156;
+    v.productType = productType;
+    v.suiteMask = suite;
+    v.productNumber = productNumber;
+    v.is64Bit = is64Bit;
     return v;
 }
 
