@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "core/Win32.h"
@@ -43,6 +45,11 @@ struct DescriptionCase {
     int options;
     const char* expected;
 };
+
+void PrintTo(const DescriptionCase& c, std::ostream* out)
+{
+    *out << '"' << c.expected << '"';
+}
 
 class OsDescriptionTable : public testing::TestWithParam<DescriptionCase> {};
 
@@ -121,6 +128,11 @@ struct EditionCase {
     const char* expected;
 };
 
+void PrintTo(const EditionCase& c, std::ostream* out)
+{
+    *out << "product " << c.productNumber;
+}
+
 class OsEditionTable : public testing::TestWithParam<EditionCase> {};
 
 TEST_P(OsEditionTable, AddsTheProductNumbersText)
@@ -161,6 +173,12 @@ struct FamilyCase {
     OsVersionRecord version;
     std::uint32_t bit;
 };
+
+void PrintTo(const FamilyCase& c, std::ostream* out)
+{
+    *out << "platform " << c.version.platformId << " " << c.version.major << "." << c.version.minor
+         << " type " << int(c.version.productType);
+}
 
 class OsFamilyTable : public testing::TestWithParam<FamilyCase> {};
 

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "core/Fatal.h"
@@ -167,6 +169,11 @@ struct PriorityCase {
     int priority;
     int systemPriority;
 };
+
+void PrintTo(const PriorityCase& c, std::ostream* out)
+{
+    *out << "priority " << c.priority;
+}
 
 class ThreadPriorityTable : public testing::TestWithParam<PriorityCase> {};
 
