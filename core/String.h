@@ -272,8 +272,10 @@ public:
     int DetectBom() const;
     // Marker convention: a narrow text starting with '|' is UTF-8 after it.
     // ToMarkedNarrow with codePage -1 marks every non-ASCII text as UTF-8.
-    static void ToMarkedNarrow(const wchar_t* wide, String& out, int codePage, int n = kWholeText);
-    static void FromMarkedNarrow(const char* narrow, String& out, int codePage = -1,
+    // An ASCII text that starts with '|' is marked too, so that it reads back
+    // unchanged. Both return false (out empty) when the conversion fails.
+    static bool ToMarkedNarrow(const wchar_t* wide, String& out, int codePage, int n = kWholeText);
+    static bool FromMarkedNarrow(const char* narrow, String& out, int codePage = -1,
                                  int len = kWholeText);
     void SwapBytePairs();
     int ToLowerAscii();
@@ -324,6 +326,9 @@ private:
     // Length changes through the two capacity rules of the allocator.
     void ResizeExact(int n);
     void ResizeGrowing(int n);
+    // The engine of Replace: makes room for srclen bytes in place of count
+    // bytes at pos and returns where they go (null when rejected).
+    char* MakeRoom(int pos, int count, int srclen);
 
     char* data_ = nullptr;
     int length_ = 0;

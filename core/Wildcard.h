@@ -34,3 +34,14 @@ private:
     int count_ = 0;
     int capacity_ = 0;
 };
+
+// String::SplitWildcard / SplitWildcardW chosen by the pattern's width.
+inline int SplitWildcardPattern(const char* pattern, int length, WildcardPortions& portions)
+{
+    return String::SplitWildcard(pattern, portions, length);
+}
+
+inline int SplitWildcardPattern(const wchar_t* pattern, int length, WildcardPortions& portions)
+{
+    return String::SplitWildcardW(pattern, portions, length);
+}
