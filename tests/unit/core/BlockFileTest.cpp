@@ -422,6 +422,11 @@ const LineCase kLineCases[] = {
     {"long line", std::string(1300, 'w') + "\n", {std::string(1300, 'w')}},
 };
 
+void PrintTo(const LineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ReadLineTest : public TestFolder, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(ReadLineTest, ReadsEveryVariantFromFileAndMemory)
