@@ -1,5 +1,7 @@
 #include "core/Process.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "SystemTestHelper.h"
@@ -34,6 +36,31 @@ TEST(RunProcess, ErrorBoxKeepsTheResultAndTheErrorCode)
     EXPECT_EQ(RunNotStarted, RunProcess(kMissingProgram, RunWait | RunErrorBox));
     EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
 }
+
+struct WindowCase {
+    unsigned flags;
+    unsigned shown;  // 100: no window state given
+};
+
+void PrintTo(const WindowCase& c, std::ostream* out)
+{
+    *out << "flags 0x" << std::hex << c.flags;
+}
+
+class RunProcessWindow : public testing::TestWithParam<WindowCase> {};
+
+TEST_P(RunProcessWindow, GivesTheChildItsWindowState)
+{
+    EXPECT_EQ(GetParam().shown, RunProcess(SystemTestHelperCommand(L"show-window"), RunWait | GetParam().flags));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, RunProcessWindow, testing::Values(
+    WindowCase{0, 100},
+    WindowCase{RunHidden, SW_HIDE},
+    WindowCase{RunMinimized, SW_SHOWMINIMIZED},
+    WindowCase{RunMaximized, SW_SHOWMAXIMIZED},
+    WindowCase{RunHidden | RunMinimized, SW_SHOWMINIMIZED},
+    WindowCase{RunHidden | RunMinimized | RunMaximized, SW_SHOWMAXIMIZED}));
 
 TEST(RunProcess, WorkingFolderIsTheProgramsOwnWithFlag0x800)
 {

@@ -1,4 +1,5 @@
 // A child process for the process and mutex tests. Modes:
+//   show-window          exits with the window state it was given, 100 for none
 //   cwd-is <folder>      exits 0 when the current folder is <folder>, else 1
 //   handle <value>       exits 0 when <value> is an event handle it may set, else 1
 //   hold-mutex <name> <ready event> <quit event>
@@ -11,6 +12,14 @@
 #include "core/Win32.h"
 
 namespace {
+
+int GivenWindowState()
+{
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : 100;
+}
 
 int CurrentFolderIs(const wchar_t* expected)
 {
@@ -42,6 +51,8 @@ int HoldMutex(const wchar_t* name, const wchar_t* readyName, const wchar_t* quit
 
 int wmain(int argc, wchar_t** argv)
 {
+    if (argc == 2 && std::wcscmp(argv[1], L"show-window") == 0)
+        return GivenWindowState();
     if (argc == 3 && std::wcscmp(argv[1], L"cwd-is") == 0)
         return CurrentFolderIs(argv[2]);
     if (argc == 3 && std::wcscmp(argv[1], L"handle") == 0)
