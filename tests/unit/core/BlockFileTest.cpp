@@ -328,11 +328,17 @@ TEST_F(BlockFileTest, SharingViolationsAreRetried)
 {
     String path = In(L"shared.txt");
     WriteFixture(path, "held");
-    ExclusiveHolder holder(path, 150);
+    {
+        ExclusiveHolder holder(path, 150);
+        ASSERT_TRUE(holder.Holding());
+        BlockFile file;
+        EXPECT_EQ(file.Open(path, kReadOnlyAccess), FileOk);
+    }
+    // Without sharing retries, the one retry after 150 ms still gets in.
+    ExclusiveHolder holder(path, 50);
     ASSERT_TRUE(holder.Holding());
     BlockFile file;
-    EXPECT_EQ(file.Open(path, kReadOnlyAccess), FileOk);
-    file.Close();
+    EXPECT_EQ(file.Open(path, kReadOnlyAccess | BlockFile::NoSharingRetry | BlockFile::RetryOnce), FileOk);
 }
 
 TEST_F(BlockFileTest, SharingViolationGives5WithoutRetryOrWhenItLasts)
@@ -421,6 +427,11 @@ const LineCase kLineCases[] = {
     {"CR ends a chunk", std::string(511, 'y') + "\rz", {std::string(511, 'y'), "z"}},
     {"long line", std::string(1300, 'w') + "\n", {std::string(1300, 'w')}},
 };
+
+void PrintTo(const LineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ReadLineTest : public TestFolder, public ::testing::WithParamInterface<LineCase> {};
 
