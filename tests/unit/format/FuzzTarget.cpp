@@ -30,7 +30,7 @@ Code readScriptBytes(ByteView input) {
 Code readRecordStream(ByteView input) {
     ByteReader reader(input);
     const uint8_t flags = reader.u8();
-    const size_t blockSize = size_t{reader.u8()} + 1;
+    const size_t blockSize = (size_t{reader.u8()} + 1) * 16;
     std::vector<int32_t> contentSizes(reader.u8());
     for (int32_t& size : contentSizes) size = reader.i32();
     const ByteView stream = reader.view(reader.remaining());

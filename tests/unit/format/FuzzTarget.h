@@ -22,8 +22,8 @@ Code run(Target target, ByteView input);
 bool isDefinedResult(Code code);
 
 // The RecordStream target's input: flags (bit 0 compressed, bit 1
-// enciphered), block size, the table's entry count, the entries as i32, then
-// the record stream.
+// enciphered), block size in 16-byte units less one, the table's entry
+// count, the entries as i32, then the record stream.
 Bytes recordStreamInput(uint8_t flags, uint8_t blockSize, const std::vector<int32_t>& contentSizes,
                         ByteView stream);
 

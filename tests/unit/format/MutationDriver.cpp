@@ -1,7 +1,9 @@
 // Runs deterministic mutations of valid installers, scripts and record streams
 // through the fuzz targets and fails if any case ends in anything but a
 // defined result. Built with the address and undefined-behaviour sanitizers,
-// so that a memory fault is a crash here too. Usage: format_fuzz [cases]
+// so that a memory fault is a crash here too.
+// Usage: format_fuzz [cases]        run the mutations
+//        format_fuzz --seeds <dir>  write the seeds as a libFuzzer corpus
 
 #include "FuzzTarget.h"
 #include "TestSupport.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -83,7 +86,7 @@ std::vector<Seed> seeds() {
         sizes.push_back(static_cast<int32_t>(file.content.size()));
     }
     for (uint8_t flags = 0; flags < 4; ++flags)
-        result.push_back({Target::RecordStream, recordStreamInput(flags, 29, sizes, stream.data()), 0, 24});
+        result.push_back({Target::RecordStream, recordStreamInput(flags, 3, sizes, stream.data()), 0, 24});
     return result;
 }
 
@@ -150,13 +153,25 @@ const char* targetName(Target target) {
     return "?";
 }
 
+// Each seed as LLVMFuzzerTestOneInput takes it: the target byte first.
+int writeCorpus(const std::vector<Seed>& all, const std::string& folder) {
+    for (size_t i = 0; i < all.size(); ++i) {
+        std::ofstream out(folder + "/seed-" + std::to_string(i), std::ios::binary);
+        out.put(static_cast<char>(all[i].target));
+        out.write(reinterpret_cast<const char*>(all[i].bytes.data()), static_cast<std::streamsize>(all[i].bytes.size()));
+        if (!out) return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 }  // namespace format::fuzz
 
 int main(int argc, char** argv) {
     using namespace format::fuzz;
-    const size_t cases = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20000;
     const std::vector<Seed> all = seeds();
+    if (argc == 3 && std::string(argv[1]) == "--seeds") return writeCorpus(all, argv[2]);
+    const size_t cases = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20000;
     std::map<std::pair<Target, int32_t>, size_t> results;
     for (size_t i = 0; i < cases; ++i) {
         const Seed& seed = all[i % all.size()];
