@@ -1,0 +1,567 @@
+// A project that sets every key; the installer read back carries each value
+// in its script field, flag bit or file record.
+#include "TestProject.h"
+
+#include "format/Codes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kEveryKey = R"toml(
+[product]
+name = "Acme Notes"
+version = "2.1.0"
+publisher = "Acme Ltd"
+description = "Notes for everyone"
+website = "https://acme.example/notes"
+icon = "art/product.ico"
+registry_key = "Acme\\Notes"
+
+[install]
+directory = "Acme\\Notes"
+bitness = "64"
+excluded_systems = ["win95", "win98", "winxp"]
+master_product = { key = "AcmeSuite", name = "Acme Suite" }
+single_instance = true
+password = "opensesame"
+automatic = "never"
+all_users = true
+ask_directory = false
+confirm_directory = true
+local_directory_only = true
+ansi_directory_only = true
+ask_start_menu = false
+start_menu_folder = "Acme\\Notes"
+shared_folder = "Acme Shared"
+shared_base = "app-data"
+extra_disk_space = 1048576
+data_from_file = true
+check_stub = true
+restore_point = true
+add_to_path = true
+grant_full_access = true
+grant_shared_access = true
+verify_writes = true
+clear_attributes_on_retry = true
+replace_new_files_at_restart = true
+restart_required = true
+ask_restart_in_automatic_mode = true
+errors_in_automatic_mode = true
+log = "always"
+detailed_log = true
+log_shortcut = true
+closing_message = false
+restart_bookkeeping = true
+
+[install.previous]
+must_uninstall_below = "1.0"
+warn_below = "1.5"
+no_downgrade_below = "2.0"
+ask = false
+compare_versions = true
+location_value = "HKLM\\Software\\Acme\\Notes\\Path"
+remove_location_value = true
+
+[install.removable]
+refuse = true
+shared_folder = "Shared"
+no_shortcuts = true
+no_registry = true
+no_associations = true
+no_uninstall = true
+
+[uninstall]
+enabled = true
+subfolder = "Remove"
+file_name = "remove.exe"
+key_name = "AcmeNotes"
+icon = "art/uninstall.ico"
+silent = true
+remove_folder = true
+ask_fonts = true
+ask_shared_files = true
+keep_log = true
+completion_message = true
+strip_archive = false
+start_menu_shortcut = false
+desktop_shortcut = true
+folder_shortcut = true
+date = 2024-03-04T05:06:07
+[[uninstall.values]]
+name = "HelpLink"
+type = "string"
+data = "https://acme.example/help"
+[[uninstall.values]]
+name = "Extra\\Level"
+type = "dword"
+data = 7
+
+[ui]
+languages = ["English", "Deutsch"]
+greeting = false
+licences = ["texts/licence.rtf"]
+readmes = ["texts/readme.txt", "texts/changes.txt"]
+licence_copies = true
+readme_copies = true
+button_images = true
+window_icons = true
+title_follows_language = false
+banner_text = "Installing <product>"
+side_bitmap_frame = "border"
+[ui.strings.English]
+0 = "Acme Notes Installer"
+[ui.strings.Deutsch]
+0 = "Acme Notes Installation"
+[ui.layouts]
+greeting = "plain"
+language = "banner"
+licence = "side-bitmap"
+readme = "plain"
+directory = "banner"
+start_menu = "plain"
+progress = "banner"
+summary = "plain"
+[ui.background]
+show = false
+full_screen = true
+taskbar_text = "Acme Setup"
+title = "Acme Notes 2"
+title_size = 1.5
+title_color = "#102030"
+title_shadow = 3
+title_position = "bottom-right"
+title_font = "Arial Black"
+top_color = "#010203"
+bottom_color = "#040506"
+bitmap = "art/background.bmp"
+transparent_index = 5
+bitmap_size = 40
+stretch = "tile"
+save_for_uninstaller = true
+[ui.background.footer]
+position = "top-center"
+color = "#0A0B0C"
+size = 0.75
+text = "© Acme Ltd"
+font = "Verdana"
+[ui.progress]
+show = false
+cancel = false
+fixed_status = true
+horizontal = "right"
+vertical = "top"
+hold_ms = 750
+[ui.summary]
+program = "%InstallDir%\\notes.exe"
+program_ticked = true
+document = "readme.txt"
+document_ticked = true
+second_document = "https://acme.example/welcome"
+second_document_ticked = true
+view_log = true
+
+[[shortcuts]]
+target = "%InstallDir%\\notes.exe"
+name = "Acme Notes"
+icon = "notes.ico"
+arguments = "--fresh"
+working_dir = "%InstallDir%"
+desktop = true
+start_menu = false
+startup = true
+folder = "%AppDataDir%\\Acme"
+run = "maximized"
+keep_at_uninstall = true
+
+[desktop_folder]
+name = "Acme"
+icon = "art/folder.ico"
+named_after_product = true
+
+[drive_root_shortcut]
+command = "\"%InstallDir%\\notes.exe\" --portable"
+name = "Acme Notes (portable)"
+
+[taskbar_pin]
+command = "%InstallDir%\\notes.exe"
+name = "Notes"
+
+[[registry]]
+key = "HKCU\\Software\\Acme"
+[[registry]]
+key = "HKEY_LOCAL_MACHINE\\Software\\Acme\\Notes"
+value = "Path"
+type = "expand"
+data = "%InstallDir%"
+install = false
+remove_at_uninstall = true
+[[registry]]
+key = "HKAU\\Software\\Acme"
+value = "Count"
+type = "dword"
+data = 3
+
+[[associations]]
+kind = "default-verb"
+extension = ".acme"
+type_name = "Acme.Note"
+description = "Acme note"
+verb = "open"
+verb_label = "&Open with Acme Notes"
+command = "\"%InstallDir%\\notes.exe\" \"%1\""
+language = "Deutsch"
+icon = "%InstallDir%\\notes.exe,1"
+
+[[firewall]]
+port = 8080
+name = "Acme sync"
+protocols = ["udp"]
+keep_at_uninstall = true
+[[firewall]]
+program = "notes.exe"
+name = "Acme Notes"
+
+[[close]]
+window_class = "AcmeNotesMain"
+window_title = "*Acme"
+program_name = "Acme Notes"
+action = "terminate"
+when = ["install", "uninstall"]
+
+[[delete]]
+path = "%InstallDir%\\old.dll"
+condition = "modified-until"
+value = 2020-01-31T12:30:00
+when = ["install", "uninstall"]
+at_restart = "on-failure"
+[[delete]]
+path = "*.tmp"
+condition = "size-at-least"
+value = 1000
+at_restart = "always"
+
+[batch.pre_install]
+commands = "echo pre"
+hidden = true
+announced = true
+[batch.post_install]
+commands = "echo post"
+hidden = true
+announced = true
+[batch.exit]
+commands = "echo exit"
+hidden = true
+[batch.upgrade]
+commands = "echo upgrade"
+hidden = true
+announced = true
+[batch.reinstall]
+commands = "echo reinstall"
+hidden = true
+announced = true
+same_version_only = true
+[batch.before_uninstall]
+commands = "echo before"
+hidden = true
+[batch.after_uninstall]
+commands = "echo after"
+hidden = true
+
+[notify]
+install = "https://acme.example/i?v=%version%"
+upgrade = "https://acme.example/u"
+downgrade = "https://acme.example/d"
+reinstall = "https://acme.example/r"
+uninstall = "https://acme.example/x"
+
+[build]
+compress = true
+compression_level = 6
+block_size = 4096
+cipher_key = "0123456789abcdef"
+
+[flags]
+product = 0x200000000000
+archive = 0
+
+[[files]]
+source = "dist/notes.exe"
+kind = "plain"
+desktop_shortcut = true
+start_menu_shortcut = true
+shortcut_name = "Acme Notes"
+shortcut_icon = "notes.ico"
+shortcut_arguments = "--start"
+shortcut_working_dir = "%InstallDir%\\data"
+overwrite = "not-newer"
+keep_at_uninstall = true
+in_uninstall_folder = true
+attributes = ["read-only", "archive"]
+date = 2023-12-24T18:00:00
+flags = 0x100
+
+[[files]]
+source = ["dist/lib/*.dll"]
+exclude = ["debug*.dll"]
+destination = "bin"
+kind = "versioned"
+version = "3.4.5"
+overwrite = "existing-only"
+date = "none"
+target_folder = "%AppDataDir%\\Acme"
+
+[[files]]
+source = "dist/setup.msi"
+kind = "msi"
+msi_ui_level = 3
+msi_uninstall = true
+target_path = "%TEMP%\\acme.msi"
+date = 2021-06-07
+
+[[files]]
+source = "dist/fonts/acme.ttf"
+kind = "font"
+font_name = "Acme Sans"
+attributes = "keep"
+
+[[files]]
+source = "dist/panel.cpl"
+kind = "applet"
+applet_name = "Acme Panel"
+overwrite = "never"
+
+[[files]]
+source = "dist/agent.exe"
+kind = "startup"
+overwrite = "absent-only"
+)toml";
+
+class EveryKey : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* asset : {"art/product.ico", "art/uninstall.ico", "art/background.bmp", "art/folder.ico",
+                                  "texts/licence.rtf", "texts/readme.txt", "texts/changes.txt"})
+            project.writeFile(asset, std::string("content of ") + asset);
+        for (const char* file : {"dist/notes.exe", "dist/lib/core.dll", "dist/lib/debugcore.dll", "dist/lib/ui.dll",
+                                 "dist/setup.msi", "dist/fonts/acme.ttf", "dist/panel.cpl", "dist/agent.exe"})
+            project.writeFile(file, std::string("bytes of ") + file);
+        project.writeProject(kEveryKey);
+        contents = project.readBack(project.build());
+    }
+
+    static format::Bytes bytes(const std::string& text) { return format::Bytes(text.begin(), text.end()); }
+
+    TestProject project;
+    format::InstallerContents contents;
+};
+
+uint64_t bits(std::initializer_list<int> numbers)
+{
+    uint64_t mask = 0;
+    for (int n : numbers) mask |= 1ull << n;
+    return mask;
+}
+
+TEST_F(EveryKey, ProductAndInstallFields)
+{
+    const format::Script& s = contents.script;
+    EXPECT_EQ(s.productName, "Acme Notes");
+    EXPECT_EQ(s.displayVersion, "2.1.0");
+    EXPECT_EQ(s.publisher, "Acme Ltd");
+    EXPECT_EQ(s.productDescription, "Notes for everyone");
+    EXPECT_EQ(s.greetingLink, bytes("https://acme.example/notes"));
+    EXPECT_EQ(s.productIcon, bytes("content of art/product.ico"));
+    EXPECT_EQ(s.productRegistry, "Acme\\Notes");
+    EXPECT_EQ(s.defaultInstallDir, "Acme\\Notes");
+    EXPECT_EQ(s.bitness, 1);
+    EXPECT_EQ(s.excludedSystems, 0x4u | 0x8u | 0x100u);
+    EXPECT_EQ(s.masterUninstallKey, "AcmeSuite");
+    EXPECT_EQ(s.masterDisplayName, "Acme Suite");
+    EXPECT_EQ(s.installPassword, "opensesame");
+    EXPECT_EQ(s.automaticMode, 2);
+    EXPECT_EQ(s.shortcutMode, 1);
+    EXPECT_EQ(s.productStartMenu, u16("Acme\\Notes"));
+    EXPECT_EQ(s.sharedPath, "Acme Shared");
+    EXPECT_EQ(s.sharedFolderBase, 1);
+    EXPECT_EQ(s.extraDiskSpace, 1048576u);
+    EXPECT_EQ(s.dataAreaInFile, 1);
+    EXPECT_EQ(s.mustUninstallBelow, "1.0");
+    EXPECT_EQ(s.oldVersionThreshold, "1.5");
+    EXPECT_EQ(s.noDowngradeBelow, bytes("2.0"));
+    EXPECT_EQ(s.previousLocationValue, "HKLM\\Software\\Acme\\Notes\\Path");
+    EXPECT_EQ(s.removableSharedPath, "Shared");
+}
+
+TEST_F(EveryKey, FlagWords)
+{
+    // Every named switch set the other way from its default, plus the raw bit 45.
+    const uint64_t product = bits({0, 2, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                                   26, 27, 28, 29, 31, 32, 33, 35, 36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 47, 49, 50,
+                                   52, 53, 54, 55, 56, 57, 59, 60, 61, 62});
+    EXPECT_EQ(contents.script.productFlags, product);
+    const uint32_t archive = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800 | 0x1000 |
+                             0x2000 | 0x4000 | 0x8000 | 0x10000 | 0x20000 | 0x40000;
+    EXPECT_EQ(contents.header.productFlags2, archive);
+    EXPECT_TRUE(contents.header.enciphered());
+    EXPECT_EQ(contents.header.cipherKey, (format::CipherKey{0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef}));
+}
+
+TEST_F(EveryKey, UninstallFields)
+{
+    const format::Script& s = contents.script;
+    EXPECT_EQ(s.uninstallSubdir, "Remove");
+    EXPECT_EQ(s.uninstallerFileName, "remove.exe");
+    EXPECT_EQ(s.uninstallKeyName, "AcmeNotes");
+    EXPECT_EQ(s.uninstallerIcon, bytes("content of art/uninstall.ico"));
+    EXPECT_EQ(s.uninstallerDate, (format::DateFields{2024, 3, 4, 5, 6, 7}));
+    ASSERT_EQ(s.uninstallValues.size(), 2u);
+    EXPECT_EQ(s.uninstallValues[0], (format::UninstallValue{"HelpLink", 1, "https://acme.example/help"}));
+    EXPECT_EQ(s.uninstallValues[1], (format::UninstallValue{"Extra\\Level", 4, "7"}));
+}
+
+TEST_F(EveryKey, PagesAndStrings)
+{
+    const format::Script& s = contents.script;
+    ASSERT_EQ(s.languageNames.size(), 2u);
+    EXPECT_EQ(s.languageNames[1], u16("Deutsch"));
+    EXPECT_EQ(s.localisedString(0, 0), u16("Acme Notes Installer"));
+    EXPECT_EQ(s.localisedString(0, 1), u16("Acme Notes Installation"));
+    ASSERT_EQ(s.licenceTexts.size(), 1u);
+    EXPECT_EQ(s.licenceTexts[0], bytes("content of texts/licence.rtf"));
+    ASSERT_EQ(s.readmeTexts.size(), 2u);
+    EXPECT_EQ(s.readmeTexts[1], bytes("content of texts/changes.txt"));
+    EXPECT_EQ(s.bannerText, u16("Installing <product>"));
+    EXPECT_EQ(s.sideBitmapFrame, 2);
+    EXPECT_EQ(s.pageLayouts, (std::array<int32_t, 8>{0, 2, 1, 0, 2, 0, 2, 0}));
+    EXPECT_EQ(s.progressPlacement, 2u | 8u);
+    EXPECT_EQ(s.statusMinimumMs, 750);
+    EXPECT_EQ(s.exitProgram, "%InstallDir%\\notes.exe");
+    EXPECT_EQ(s.exitDocument, "readme.txt");
+    EXPECT_EQ(s.exitSecondDocument, "https://acme.example/welcome");
+}
+
+TEST_F(EveryKey, BackgroundWindow)
+{
+    const format::Script& s = contents.script;
+    EXPECT_EQ(s.taskbarText, "Acme Setup");
+    EXPECT_EQ(s.displayTitle, u16("Acme Notes 2"));
+    EXPECT_DOUBLE_EQ(s.titleSize, 1.5);
+    EXPECT_EQ(s.titleColor, 0x302010u);
+    EXPECT_EQ(s.titleShadow, 3);
+    EXPECT_EQ(s.titlePosition, 6);
+    EXPECT_EQ(s.titleFont, "Arial Black");
+    EXPECT_EQ(s.topColor, 0x030201u);
+    EXPECT_EQ(s.bottomColor, 0x060504u);
+    EXPECT_EQ(s.backgroundBitmap, bytes("content of art/background.bmp"));
+    EXPECT_EQ(s.bitmapTpi, 5u);
+    EXPECT_EQ(s.bitmapSize, 40);
+    EXPECT_EQ(s.stretchMode, 3);
+    EXPECT_EQ(s.copyrightPos, 2);
+    EXPECT_EQ(s.copyrightColor, 0x0C0B0Au);
+    EXPECT_DOUBLE_EQ(s.copyrightSize, 0.75);
+    EXPECT_EQ(s.copyrightText, (std::u16string{0xA9} + u16(" Acme Ltd")));
+    EXPECT_EQ(s.copyrightFont, "Verdana");
+}
+
+TEST_F(EveryKey, ShortcutLists)
+{
+    const format::Script& s = contents.script;
+    ASSERT_EQ(s.shortcuts.size(), 1u);
+    format::ShortcutEntry expected{"%InstallDir%\\notes.exe", "Acme Notes", "notes.ico", "--fresh", "%InstallDir%",
+                                   1, 0, 1, "%AppDataDir%\\Acme", 2, 1};
+    EXPECT_EQ(s.shortcuts[0], expected);
+    EXPECT_EQ(s.desktopFolderName, "Acme");
+    EXPECT_EQ(s.desktopFolderIcon, bytes("content of art/folder.ico"));
+    EXPECT_EQ(s.driveRootCommand, u16("\"%InstallDir%\\notes.exe\" --portable"));
+    EXPECT_EQ(s.driveRootName, "Acme Notes (portable)");
+    EXPECT_EQ(s.taskbarPinCommand, u16("%InstallDir%\\notes.exe"));
+    EXPECT_EQ(s.taskbarPinName, u16("Notes"));
+}
+
+TEST_F(EveryKey, RegistryAndAssociations)
+{
+    const format::Script& s = contents.script;
+    EXPECT_EQ(s.registryEntries,
+              "\"\\HKCU\\Software\\Acme\"\r\n"
+              "\"\\HKLM\\Software\\Acme\\Notes\",\"Path\",2,\"%InstallDir%\",1,1\r\n"
+              "\"\\HKAU\\Software\\Acme\",\"Count\",4,\"3\",0,0");
+    ASSERT_EQ(s.fileAssociations.size(), 1u);
+    format::FileAssociationEntry expected{1, ".acme", "Acme.Note", "Acme note", "open", "&Open with Acme Notes",
+                                          "\"%InstallDir%\\notes.exe\" \"%1\"", u16("Deutsch"),
+                                          "%InstallDir%\\notes.exe,1"};
+    EXPECT_EQ(s.fileAssociations[0], expected);
+}
+
+TEST_F(EveryKey, SystemLists)
+{
+    const format::Script& s = contents.script;
+    EXPECT_EQ(s.firewallExceptions, "8080;Acme sync;2;1\r\nnotes.exe;Acme Notes;0;0");
+    ASSERT_EQ(s.programsToClose.size(), 1u);
+    EXPECT_EQ(s.programsToClose[0], (format::AutoCloseEntry{"AcmeNotesMain", "*Acme", "Acme Notes", 3, 3}));
+    ASSERT_EQ(s.conditionalDeletions.size(), 2u);
+    EXPECT_EQ(s.conditionalDeletions[0],
+              (format::ConditionalDeletion{"%InstallDir%\\old.dll", 3, "2020-01-31 12:30:00", 0x4 | 0x8 | 0x2}));
+    EXPECT_EQ(s.conditionalDeletions[1], (format::ConditionalDeletion{"*.tmp", 5, "1000", 0x4 | 0x1}));
+}
+
+TEST_F(EveryKey, BatchesAndNotifications)
+{
+    const format::Script& s = contents.script;
+    EXPECT_EQ(s.preInstallBatch, "echo pre");
+    EXPECT_EQ(s.postInstallBatch, "echo post");
+    EXPECT_EQ(s.installExitBatch, "echo exit");
+    EXPECT_EQ(s.upgradeBatch, "echo upgrade");
+    EXPECT_EQ(s.reinstallBatch, "echo reinstall");
+    EXPECT_EQ(s.uninstallBatch1, "echo before");
+    EXPECT_EQ(s.uninstallBatch2, "echo after");
+    EXPECT_EQ(s.notifyInstallUrl, "https://acme.example/i?v=%version%");
+    EXPECT_EQ(s.notifyUpgradeUrl, "https://acme.example/u");
+    EXPECT_EQ(s.notifyDowngradeUrl, "https://acme.example/d");
+    EXPECT_EQ(s.notifyReinstallUrl, "https://acme.example/r");
+    EXPECT_EQ(s.notifyUninstallUrl, "https://acme.example/x");
+}
+
+TEST_F(EveryKey, FileRecords)
+{
+    ASSERT_EQ(contents.files.size(), 7u);  // debugcore.dll is excluded
+    const format::FileRecord& notes = contents.files[0];
+    EXPECT_EQ(notes.name, "notes.exe");
+    EXPECT_EQ(notes.kind, 0u);
+    EXPECT_EQ(notes.fileFlags, 0x1u | 0x2u | 16u | 0x20u | 0x40u | 0x100u);
+    EXPECT_EQ(notes.attributes, 0x21u);
+    EXPECT_EQ(notes.dateTime, (format::DateFields{2023, 12, 24, 18, 0, 0}));
+    EXPECT_EQ(notes.label, "Acme Notes");
+    EXPECT_EQ(notes.shortcutIcon, "notes.ico");
+    EXPECT_EQ(notes.shortcutArguments, "--start");
+    EXPECT_EQ(notes.shortcutWorkingDirectory, "%InstallDir%\\data");
+    EXPECT_EQ(notes.content, bytes("bytes of dist/notes.exe"));
+
+    const format::FileRecord& core = contents.files[1];
+    EXPECT_EQ(core.name, "bin\\core.dll");
+    EXPECT_EQ(core.kind, 9u);
+    EXPECT_EQ(core.fileFlags, 8u);
+    EXPECT_EQ(core.label, "3.4.5");
+    EXPECT_EQ(core.dateTime.month, 0);
+    EXPECT_EQ(core.targetFolder, "%AppDataDir%\\Acme\\");
+    EXPECT_EQ(contents.files[2].name, "bin\\ui.dll");
+
+    const format::FileRecord& msi = contents.files[3];
+    EXPECT_EQ(msi.kind, 11u);
+    EXPECT_EQ(msi.kindParameter, 3u);
+    EXPECT_EQ(msi.fileFlags, 0x80u);
+    EXPECT_EQ(msi.targetFolder, "%TEMP%\\acme.msi");
+    EXPECT_EQ(msi.dateTime, (format::DateFields{2021, 6, 7, -1, 0, 0}));
+
+    EXPECT_EQ(contents.files[4].kind, 4u);
+    EXPECT_EQ(contents.files[4].label, "Acme Sans");
+    EXPECT_EQ(contents.files[4].attributes, format::kLeaveAttributes);
+    EXPECT_EQ(contents.files[5].kind, 12u);
+    EXPECT_EQ(contents.files[5].label, "Acme Panel");
+    EXPECT_EQ(contents.files[5].fileFlags, 4u);
+    EXPECT_EQ(contents.files[6].kind, 5u);
+    EXPECT_EQ(contents.files[6].fileFlags, 12u);
+}
+
+}  // namespace
