@@ -40,12 +40,13 @@ struct WriteResult {
 // The archive as it starts the ".setup" section, with the given stub
 // checksum in its header. Unless enciphered, the script's stored bytes are
 // padded so that the archive is a whole number of `alignment` bytes.
-Bytes writeArchive(const ArchiveContents& contents, const WriterOptions& options,
-                   uint32_t stubChecksum, uint32_t alignment);
+// Fails (ok false, error set) for values the format cannot hold.
+WriteResult writeArchive(const ArchiveContents& contents, const WriterOptions& options,
+                         uint32_t stubChecksum, uint32_t alignment = 1);
 
-// The installer: the stub with the archive section added. Fails (ok false,
-// error set) when the stub is not a PE image or its headers have no room
-// for one more section entry.
+// The installer: the stub with the archive section added, the stub checksum
+// in the header. Also fails when the stub is not a PE image or its headers
+// have no room for one more section entry.
 WriteResult writeInstaller(ByteView stub, const ArchiveContents& contents,
                            const WriterOptions& options = {});
 

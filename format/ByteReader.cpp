@@ -23,6 +23,12 @@ uint32_t ByteReader::u32() { return static_cast<uint32_t>(little(4)); }
 uint64_t ByteReader::u64() { return little(8); }
 double ByteReader::f64() { return std::bit_cast<double>(little(8)); }
 
+DateFields ByteReader::date() {
+    DateFields d;
+    for (int32_t* part : {&d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second}) *part = i32();
+    return d;
+}
+
 std::string ByteReader::text() {
     std::string value;
     while (true) {

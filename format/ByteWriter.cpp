@@ -10,6 +10,10 @@ void ByteWriter::little(uint64_t value, size_t width) {
 
 void ByteWriter::f64(double value) { little(std::bit_cast<uint64_t>(value), 8); }
 
+void ByteWriter::date(const DateFields& value) {
+    for (int32_t part : {value.year, value.month, value.day, value.hour, value.minute, value.second}) i32(part);
+}
+
 void ByteWriter::text(std::string_view value) {
     bytes_.insert(bytes_.end(), value.begin(), value.end());
     bytes_.push_back(0);

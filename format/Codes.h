@@ -3,6 +3,7 @@
 // constants of the ".setup" archive. A numeric code is the number that the
 // corrupt-installer message shows ("Error code: %d").
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 

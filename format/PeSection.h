@@ -3,15 +3,19 @@
 
 #include "format/Bytes.h"
 #include "format/Codes.h"
+#include "format/PeLayout.h"
 
 #include <cstdint>
 
 namespace format {
 
 struct SetupSection {
+    uint32_t tableEnd() const { return tableOffset + sectionCount * kSectionEntrySize; }
+
     uint32_t peOffset = 0;        // u16 at file offset 60
     uint16_t sectionCount = 0;
-    uint32_t entryOffset = 0;     // file offset of the section's table entry
+    uint32_t tableOffset = 0;     // file offset of the section table
+    uint32_t entryOffset = 0;     // file offset of the ".setup" entry in it
     uint32_t virtualAddress = 0;  // the archive starts at load address + this
     uint32_t rawSize = 0;
     uint32_t rawOffset = 0;       // file offset of the section's bytes
