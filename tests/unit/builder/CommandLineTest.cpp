@@ -23,7 +23,7 @@ int runBuilder(const std::string& arguments, const std::string& environment = ""
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string stubArgument() { return "--stub \"" BUILDER_TEST_STUB "\""; }
+std::string stubArgument() { return "--stub \"" FORMAT_TEST_STUB "\""; }
 
 TEST(CommandLine, TheDemoBuildsTheSameBytesTwiceAndInspectsClean)
 {

@@ -3,6 +3,8 @@
 #include "builder/InstallerWriter.h"
 #include "builder/ProjectLoader.h"
 
+#include "tests/unit/format/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -53,7 +55,7 @@ format::Bytes TestProject::build(const std::string& output, std::optional<int64_
     }
     BuildStatistics statistics;
     std::string error;
-    if (!writeInstallerFile(*plan, testStub(), folder_ / output, {}, statistics, error)) {
+    if (!writeInstallerFile(*plan, format::test::stubExecutable(), folder_ / output, {}, statistics, error)) {
         ADD_FAILURE() << error;
         return {};
     }
@@ -72,12 +74,6 @@ format::Bytes readBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return format::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-format::Bytes testStub()
-{
-    static const format::Bytes stub = readBytes(BUILDER_TEST_STUB);
-    return stub;
 }
 
 std::u16string u16(const char* text)

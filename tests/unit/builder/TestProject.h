@@ -38,5 +38,4 @@ private:
 };
 
 format::Bytes readBytes(const std::filesystem::path& path);
-format::Bytes testStub();
 std::u16string u16(const char* text);
