@@ -13,7 +13,7 @@
 
 #include <fstream>
 #include <optional>
-#include <unistd.h>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -26,7 +26,7 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& beside, const char* role)
         : path_(beside.parent_path() /
-                ("." + beside.filename().string() + "." + role + "." + std::to_string(getpid()))) {}
+                ("." + beside.filename().string() + "." + role + "." + std::to_string(std::random_device{}()))) {}
     ~TemporaryFile()
     {
         std::error_code ec;

@@ -14,6 +14,10 @@
 #include <fstream>
 #include <iterator>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,12 +30,21 @@ struct BuildOptions {
     bool json = false;
 };
 
-fs::path defaultStub()
+// The folder of this program: the engine is installed beside it.
+fs::path ownFolder()
 {
+#ifdef _WIN32
+    wchar_t path[32768];
+    DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+    return length == 0 || length == 32768 ? fs::path(".") : fs::path(path).parent_path();
+#else
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (ec ? fs::path(".") : self.parent_path()) / "palisade-setup.exe";
+    return ec ? fs::path(".") : self.parent_path();
+#endif
 }
+
+fs::path defaultStub() { return ownFolder() / "palisade-setup.exe"; }
 
 bool sourceDateEpoch(std::optional<int64_t>& epoch)
 {
@@ -111,6 +124,8 @@ int main(int argc, char** argv)
 {
     CLI::App app{"palisade-build: builds a Windows installer from a project file (TOML) and the product's files"};
     app.require_subcommand(0, 1);
+    // Paths like /work/dist are arguments, not Windows-style switches.
+    app.allow_windows_style_options(false);
     BuildOptions options;
     app.add_option("project", options.project, "the project file, e.g. project.toml")->check(CLI::ExistingFile);
     app.add_option("-o,--output", options.output, "the installer to write (default: <name>-setup.exe beside the project)");
@@ -121,6 +136,7 @@ int main(int argc, char** argv)
     std::string installer;
     bool inspectJson = false;
     CLI::App* inspect = app.add_subcommand("inspect", "lists an installer's contents and verifies every checksum");
+    inspect->allow_windows_style_options(false);
     inspect->add_option("installer", installer, "the installer, e.g. acme-setup.exe")->required()->check(CLI::ExistingFile);
     inspect->add_flag("--json", inspectJson, "print the listing as JSON");
 
