@@ -66,6 +66,11 @@ void applyFlagSwitches(ProjectTable& table, const std::vector<FlagSwitch>& switc
     }
 }
 
+void readNarrowTexts(ProjectTable& table, const std::vector<NarrowTextKey>& keys, format::Script& script)
+{
+    for (const NarrowTextKey& entry : keys) script.*entry.field = markedNarrow(table.text(entry.key, ""));
+}
+
 CalendarDate calendarFromUnix(int64_t seconds)
 {
     int64_t days = seconds / 86400;

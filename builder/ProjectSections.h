@@ -35,6 +35,14 @@ struct FlagSwitch {
     bool inverted = false;
 };
 
+// A text key stored as marked narrow text in one script field.
+struct NarrowTextKey {
+    std::string_view key;
+    std::string format::Script::*field;
+};
+
+void readNarrowTexts(ProjectTable& table, const std::vector<NarrowTextKey>& keys, format::Script& script);
+
 void applyFlagSwitches(ProjectTable& table, const std::vector<FlagSwitch>& switches,
                        BuildPlan& plan);
 void setFlag(BuildPlan& plan, FlagWord word, int bit, bool on);

@@ -165,11 +165,12 @@ void readProgress(ProjectTable& ui, LoadContext& context)
 
 void readSummary(ProjectTable& ui, LoadContext& context)
 {
-    format::Script& script = context.plan.script;
     ProjectTable summary = ui.section("summary");
-    script.exitProgram = markedNarrow(summary.text("program", ""));
-    script.exitDocument = markedNarrow(summary.text("document", ""));
-    script.exitSecondDocument = markedNarrow(summary.text("second_document", ""));
+    readNarrowTexts(summary,
+                    {{"program", &format::Script::exitProgram},
+                     {"document", &format::Script::exitDocument},
+                     {"second_document", &format::Script::exitSecondDocument}},
+                    context.plan.script);
     applyFlagSwitches(summary,
                       {{"program_ticked", FlagWord::Archive, 2, false},
                        {"document_ticked", FlagWord::Archive, 3, false},

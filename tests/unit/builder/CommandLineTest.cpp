@@ -23,6 +23,19 @@ int runBuilder(const std::string& arguments, const std::string& environment = ""
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs palisade-build and returns what it printed on standard output.
+std::string builderOutput(const std::string& arguments)
+{
+    std::string command = "\"" BUILDER_PROGRAM "\" " + arguments + " 2>/dev/null";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+        pclose(pipe);
+    }
+    return output;
+}
+
 std::string stubArgument() { return "--stub \"" FORMAT_TEST_STUB "\""; }
 
 TEST(CommandLine, TheDemoBuildsTheSameBytesTwiceAndInspectsClean)
@@ -78,6 +91,19 @@ TEST(CommandLine, AFailedBuildLeavesNoOutput)
                          stubArgument()),
               1);  // empty glob
     EXPECT_TRUE(fs::is_empty(output.parent_path()));
+}
+
+TEST(CommandLine, JsonSummariesForBuildAndInspect)
+{
+    TestProject scratch;
+    fs::path installer = scratch.path("demo.exe");
+    std::string built = builderOutput("\"" + kDemo.string() + "\" --json -o \"" + installer.string() + "\" " + stubArgument());
+    EXPECT_EQ(built.rfind("{\"ok\":true,\"output\":", 0), 0u) << built;
+    EXPECT_NE(built.find("\"files\":4,"), std::string::npos) << built;
+    std::string listed = builderOutput("inspect --json \"" + installer.string() + "\"");
+    EXPECT_NE(listed.find("{\"name\":\"readme.txt\",\"kind\":\"plain\",\"size\":"), std::string::npos) << listed;
+    std::string failed = builderOutput("/nonexistent.toml --json");
+    EXPECT_EQ(failed.find("\"ok\":true"), std::string::npos);
 }
 
 TEST(CommandLine, UsageErrorsExitNonZero)
