@@ -8,6 +8,10 @@ namespace format {
 
 Code ArchiveReader::open(ByteView archive) {
     archive_ = archive;
+    header_ = ArchiveHeader();
+    cipher_.reset();
+    script_.clear();
+    records_.reset();
     ByteReader reader(archive);
     if (Code code = readArchiveHeader(reader, header_); code != Code::Ok) return code;
     if (header_.enciphered()) cipher_.emplace(header_.cipherKey);

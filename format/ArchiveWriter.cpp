@@ -3,12 +3,15 @@
 #include "format/ArchiveHeader.h"
 #include "format/ByteWriter.h"
 #include "format/Checksum.h"
+#include "format/Cipher.h"
 #include "format/DataBlock.h"
 #include "format/FileRecordCodec.h"
 #include "format/PeEditor.h"
 #include "format/PeLayout.h"
 #include "format/ScriptPayload.h"
 #include "format/ScriptWriter.h"
+#include "format/SectionLayout.h"
+#include "format/UninstallerImage.h"
 #include "format/ZlibStream.h"
 
 #include <algorithm>
@@ -24,6 +27,7 @@ constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
 struct BuiltArchive {
     Bytes bytes;
     size_t stubChecksumOffset = 0;
+    SectionLayout layout;
 };
 
 class Faults {
@@ -34,10 +38,6 @@ public:
 private:
     const WriterFaults& faults_;
 };
-
-uint32_t alignUp(uint64_t value, uint32_t alignment) {
-    return static_cast<uint32_t>((value + alignment - 1) / alignment * alignment);
-}
 
 // Values the stored format cannot hold; the writer refuses them rather than
 // cut them short.
@@ -157,21 +157,21 @@ bool buildArchive(const ArchiveContents& contents, const WriterOptions& options,
 
     ByteWriter provisional;
     writeArchiveHeader(provisional, header);
-    const uint64_t unpadded = provisional.size() + stream.size() + data.size();
-    const size_t padding = (alignment - unpadded % alignment) % alignment;
-    const Bytes storedScript = sealScript(std::move(stream), header.scriptChecksum, cipherPointer, padding);
-
-    const uint64_t archiveSize = provisional.size() + storedScript.size() + data.size();
+    const size_t unpaddedScript = cipher ? encipheredSize(stream.size()) : stream.size();
+    built.layout = layoutSection(provisional.size(), unpaddedScript, data.size(), header.enciphered(),
+                                 script.dataAreaInFile != 0, alignment);
+    const Bytes storedScript = sealScript(std::move(stream), header.scriptChecksum, cipherPointer,
+                                          static_cast<size_t>(built.layout.scriptPadding));
     if (storedScript.size() > static_cast<size_t>(kMaxScriptSize)) {
         error = "the stored script is larger than 52,428,799 bytes";
         return false;
     }
-    if (archiveSize > static_cast<uint64_t>(kInt32Max)) {
+    if (built.layout.archiveSize > static_cast<uint64_t>(kInt32Max)) {
         error = "the archive is larger than 2 GiB";
         return false;
     }
     header.scriptSize = static_cast<int32_t>(storedScript.size());
-    header.archiveSize = static_cast<int32_t>(archiveSize);
+    header.archiveSize = static_cast<int32_t>(built.layout.archiveSize);
     applyHeaderFaults(header, faults);
 
     ByteWriter archive;
@@ -214,27 +214,23 @@ WriteResult writeInstaller(ByteView stub, const ArchiveContents& contents, const
     BuiltArchive built;
     if (!buildArchive(contents, options, placement.sectionAlignment, built, result.error)) return result;
 
-    // The archive fills whole SectionAlignment units (script padding), so that
-    // raw size = virtual size = archive length and stripping the section gives
-    // the stub's headers back exactly. An enciphered archive cannot be padded
-    // inside (its header length is 3 mod 4 and every enciphered piece a
-    // multiple of 8): with the data area in the image the section is padded
-    // after the archive instead; with the data area in the file, which must
-    // end where the data area ends, SizeOfRawData stays unaligned. That is the
-    // one combination whose section is not aligned, and whose stripped image
-    // keeps the alignment remainder in SizeOfImage.
-    const uint32_t archiveLength = static_cast<uint32_t>(built.bytes.size());
-    const bool dataInFile = contents.script.dataAreaInFile != 0;
-    const uint32_t rawSize = dataInFile ? archiveLength : alignUp(archiveLength, placement.sectionAlignment);
+    const SectionLayout& layout = built.layout;
+    if (placement.rawOffset + layout.rawSize > 0xFFFFFFFFull) {
+        result.error = "the installer would be larger than 4 GiB";
+        return result;
+    }
     const Faults faults(options.faults);
-
-    Bytes installer = withAppendedSection(stub, placement, kSectionName, rawSize, archiveLength);
-    uint32_t stubSum = checksum(ByteView(installer).subspan(placement.peOffset + kStubChecksumStart));
+    Bytes installer = withAppendedSection(stub, placement, kSectionName, static_cast<uint32_t>(layout.rawSize),
+                                          static_cast<uint32_t>(layout.virtualSize));
+    SetupSection section;
+    section.peOffset = placement.peOffset;
+    section.rawOffset = placement.rawOffset;
+    uint32_t stubSum = stubChecksum(installer, section);
     if (faults.has(WriterFault::StubChecksumWrong)) ++stubSum;
     storeU32(built.bytes, built.stubChecksumOffset, stubSum);
 
     installer.insert(installer.end(), built.bytes.begin(), built.bytes.end());
-    installer.resize(placement.rawOffset + rawSize, 0);
+    installer.resize(placement.rawOffset + layout.rawSize, 0);
     if (faults.has(WriterFault::ExtraByteAtEnd)) installer.push_back(0);
     applyPeFaults(installer, placement, faults);
 
