@@ -7,6 +7,7 @@
 #include "format/FileRecordCodec.h"
 #include "format/PeEditor.h"
 #include "format/ScriptPayload.h"
+#include "format/SectionLayout.h"
 #include "format/ScriptWriter.h"
 #include "format/ZlibStream.h"
 #include "format/UninstallerImage.h"
@@ -163,19 +164,13 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
     statistics.blocks = pipeline.blockCount();
     statistics.dataAreaBytes = pipeline.dataAreaSize();
 
-    // The section layout of format::writeInstaller: unless enciphered, zero
-    // bytes after the script's zlib stream make the archive fill whole
-    // section-alignment units; an enciphered archive is padded after its
-    // end, except when the data area is read from the file, which it must end.
-    const uint32_t alignment = placement.sectionAlignment;
-    uint64_t archiveSize = headerSize + storedScript.size() + pipeline.dataAreaSize();
-    if (!enciphered) {
-        size_t padding = (alignment - archiveSize % alignment) % alignment;
-        storedScript = format::sealScript(scriptStream, scriptChecksum, nullptr, padding);
-        archiveSize += padding;
-    }
-    const bool dataInFile = plan.script.dataAreaInFile != 0;
-    const uint64_t rawSize = dataInFile ? archiveSize : (archiveSize + alignment - 1) / alignment * alignment;
+    const format::SectionLayout layout =
+        format::layoutSection(headerSize, storedScript.size(), pipeline.dataAreaSize(), enciphered,
+                              plan.script.dataAreaInFile != 0, placement.sectionAlignment);
+    if (layout.scriptPadding != 0)
+        storedScript = format::sealScript(scriptStream, scriptChecksum, nullptr, layout.scriptPadding);
+    const uint64_t archiveSize = layout.archiveSize;
+    const uint64_t rawSize = layout.rawSize;
     if (archiveSize > 0x7FFFFFFF || placement.rawOffset + rawSize > 0xFFFFFFFFull) {
         error = "the installer would hold " + std::to_string(archiveSize) +
                 " archive bytes; at most 2147483647 fit (compress more or split the product)";
@@ -188,7 +183,7 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
 
     const format::Bytes head = format::withAppendedSection(stub, placement, format::kSectionName,
                                                            static_cast<uint32_t>(rawSize),
-                                                           static_cast<uint32_t>(archiveSize));
+                                                           static_cast<uint32_t>(layout.virtualSize));
     format::SetupSection section;
     section.peOffset = placement.peOffset;
     section.rawOffset = placement.rawOffset;
@@ -202,7 +197,7 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
     bool written = writeAll(installer, head) && writeAll(installer, headerBytes.data()) &&
                    writeAll(installer, storedScript);
     if (written && pipeline.dataAreaSize() > 0) written = static_cast<bool>(installer << dataIn.rdbuf());
-    if (written && rawSize > archiveSize) written = writeAll(installer, format::Bytes(rawSize - archiveSize, 0));
+    if (written && layout.sectionPadding() > 0) written = writeAll(installer, format::Bytes(layout.sectionPadding(), 0));
     installer.close();
     if (!written || !installer) {
         error = "cannot write " + installerFile.path().string();

@@ -4,7 +4,9 @@
 
 #include "builder/RunningChecksum.h"
 
+#include "format/ArchiveWriter.h"
 #include "format/Checksum.h"
+#include "tests/unit/format/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -58,5 +60,36 @@ TEST(Streaming, UncompressedAndEncipheredArchivesReadBack)
         format::InstallerContents contents = project.readBack(project.build());
         ASSERT_EQ(contents.files.size(), 1u) << build;
         EXPECT_EQ(contents.files[0].content, format::Bytes(10000, 'q')) << build;
+    }
+}
+
+// The streaming writer lays out exactly what format's in-memory writer does.
+TEST(Streaming, SameBytesAsTheInMemoryWriter)
+{
+    for (const char* build : {"block_size = 4096", "compress = false",
+                              "cipher_key = \"00112233445566ff\"\nblock_size = 5000",
+                              "cipher_key = \"00112233445566ff\"\n[install]\ndata_from_file = true"}) {
+        TestProject project;
+        project.writeFile("dist/a.bin", std::string(20000, 'a'));
+        project.writeFile("dist/b.txt", "bee");
+        project.writeProject(std::string("[product]\nname = \"Same\"\n[[files]]\nsource = \"dist/**\"\n[build]\n") + build +
+                             "\n");
+        format::Bytes streamed = project.build();
+        std::optional<BuildPlan> plan = project.load();
+        ASSERT_TRUE(plan) << project.messages();
+        format::ArchiveContents contents;
+        contents.productFlags2 = plan->archiveFlags;
+        if (plan->cipherKey) contents.cipherKey = *plan->cipherKey;
+        contents.script = plan->script;
+        for (const PlannedFile& file : plan->files) {
+            contents.files.push_back(file.record);
+            contents.files.back().content = readBytes(file.source);
+        }
+        format::WriterOptions options;
+        options.blockSize = plan->blockSize;
+        options.compressionLevel = plan->compressionLevel;
+        format::WriteResult inMemory = format::writeInstaller(format::test::stubExecutable(), contents, options);
+        ASSERT_TRUE(inMemory.ok) << inMemory.error;
+        EXPECT_EQ(streamed, inMemory.bytes) << build;
     }
 }
