@@ -24,6 +24,6 @@ struct BuildPlan {
     std::optional<std::array<uint8_t, 8>> cipherKey;  // with archive flag bit 12
     std::vector<PlannedFile> files;
     std::filesystem::path defaultOutput;             // "<name>-setup.exe" beside the project
-    int compressionLevel = 9;
+    int compressionLevel = 6;
     uint32_t blockSize = 1u << 20;
 };

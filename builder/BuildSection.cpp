@@ -8,7 +8,7 @@ void readBuildSection(ProjectTable& root, LoadContext& context)
     BuildPlan& plan = context.plan;
     ProjectTable build = root.section("build");
     setFlag(plan, FlagWord::Product, 5, build.flag("compress", true));
-    plan.compressionLevel = static_cast<int>(build.integer("compression_level", 1, 9).value_or(9));
+    plan.compressionLevel = static_cast<int>(build.integer("compression_level", 1, 9).value_or(6));
     plan.blockSize = static_cast<uint32_t>(build.integer("block_size", 4096, 64 << 20).value_or(1 << 20));
     if (auto key = build.text("cipher_key")) {
         std::array<uint8_t, 8> bytes{};

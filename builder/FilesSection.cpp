@@ -64,6 +64,22 @@ std::string windowsPath(std::string path)
     return path;
 }
 
+// Windows refuses these in file and folder names.
+bool validWindowsName(const std::string& relative)
+{
+    for (unsigned char c : relative)
+        if (c < 0x20 || std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
+    std::string_view rest = relative;
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view segment = rest.substr(0, slash);
+        if (!segment.empty() && (segment.back() == '.' || segment.back() == ' ')) return false;
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    return true;
+}
+
 std::string joinWindows(const std::string& folder, const std::string& name)
 {
     if (folder.empty()) return name;
@@ -194,6 +210,10 @@ void readFilesSection(ProjectTable& root, LoadContext& context)
         entry.finish();
 
         for (SourceFile& file : files) {
+            if (!validWindowsName(file.relative))
+                entry.errorAt("source", "\"" + file.relative +
+                                            "\" cannot be installed: Windows file names cannot hold < > : \" | ? * "
+                                            "or control characters, nor end in a dot or a blank");
             PlannedFile planned;
             planned.source = file.path;
             planned.origin = entry.where();

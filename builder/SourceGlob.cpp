@@ -70,16 +70,22 @@ std::string joinSegments(const std::vector<std::string_view>& segments, size_t f
 }
 
 // Every regular file below folder, with its "/"-separated relative path.
-std::vector<SourceFile> filesBelow(const fs::path& folder)
+// Links to folders are not followed (they could form a cycle); links to
+// files are taken as the files they name.
+bool filesBelow(const fs::path& folder, std::vector<SourceFile>& files, std::string& error)
 {
-    std::vector<SourceFile> files;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, fs::directory_options::follow_directory_symlink, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
+    fs::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind)) continue;
         files.push_back({it->path(), it->path().lexically_relative(folder).generic_string()});
     }
-    return files;
+    if (ec) {
+        error = "cannot read the folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -108,7 +114,7 @@ bool expandSource(const fs::path& base, std::string_view pattern, std::vector<So
         if (fs::is_regular_file(folder, ec)) {
             found.push_back({folder, folder.filename().string()});
         } else if (fs::is_directory(folder, ec)) {
-            found = filesBelow(folder);
+            if (!filesBelow(folder, found, error)) return false;
             if (found.empty()) {
                 error = "the folder \"" + std::string(pattern) + "\" holds no files";
                 return false;
@@ -125,7 +131,9 @@ bool expandSource(const fs::path& base, std::string_view pattern, std::vector<So
             return false;
         }
         std::vector<std::string_view> rest(segments.begin() + fixed, segments.end());
-        for (SourceFile& file : filesBelow(folder))
+        std::vector<SourceFile> below;
+        if (!filesBelow(folder, below, error)) return false;
+        for (SourceFile& file : below)
             if (matchSegments(rest, 0, splitSegments(file.relative), 0)) found.push_back(std::move(file));
         if (found.empty()) {
             error = "the pattern \"" + std::string(pattern) + "\" matches no file";

@@ -61,6 +61,8 @@ const std::vector<ErrorCase> kCases = {
      {"project.toml:6:7: ", "must begin with HKLM, HKCU"}},
     {"text outside code page 1252", kProduct + kFiles + "[batch.exit]\ncommands = \"echo \u4e2d\"\n",
      {"project.toml:6:12: ", "code page 1252"}},
+    {"file name Windows refuses", kProduct + "[[files]]\nsource = \"odd/**\"\n",
+     {"project.toml:4:10: ", "\"what?.txt\" cannot be installed", "Windows file names cannot hold"}},
     {"no product", kFiles, {"project.toml:", "no [product] table"}},
     {"TOML syntax", kProduct + "version = \n" + kFiles, {"project.toml:3:"}},
 };
@@ -72,6 +74,7 @@ TEST_P(ProjectErrors, NameThePlaceAndWhatIsAllowed)
     TestProject project;
     project.writeFile("dist/app.exe", "app");
     project.writeFile("l.txt", "licence");
+    project.writeFile("odd/what?.txt", "odd");
     project.writeProject(GetParam().project);
     EXPECT_FALSE(project.load().has_value());
     std::string messages = project.messages();
