@@ -181,8 +181,8 @@ void readFilesSection(ProjectTable& root, LoadContext& context)
         if (sources.empty() && !entry.node("source"))
             entry.error(entry.label() + " needs a source: a file, a folder or a pattern such as \"dist/**\"");
 
-        std::string kindName = entry.text("kind", "plain");
         uint32_t kind = entry.choice("kind", kKinds).value_or(Plain);
+        const std::string kindName(fileKindName(kind));
         checkKindOptions(entry, kind, kindName);
         format::FileRecord base = recordTemplate(entry, kind);
         DateRule dateRule = readDateRule(entry);

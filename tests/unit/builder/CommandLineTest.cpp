@@ -106,6 +106,15 @@ TEST(CommandLine, JsonSummariesForBuildAndInspect)
     EXPECT_EQ(failed.find("\"ok\":true"), std::string::npos);
 }
 
+TEST(CommandLine, TheDefaultOutputIsNamedAfterTheProductBesideTheProject)
+{
+    TestProject project;
+    project.writeFile("dist/app.exe", "app");
+    project.writeProject("[product]\nname = \"Acme Notes\"\n[[files]]\nsource = \"dist/**\"\n");
+    ASSERT_EQ(runBuilder("\"" + project.path("project.toml").string() + "\" -q " + stubArgument()), 0);
+    EXPECT_TRUE(fs::is_regular_file(project.path("Acme Notes-setup.exe")));
+}
+
 TEST(CommandLine, UsageErrorsExitNonZero)
 {
     EXPECT_NE(runBuilder(""), 0);
