@@ -24,10 +24,16 @@ constexpr size_t kReadPiece = 1 << 20;
 
 // A file beside the output that becomes the output, or disappears.
 class TemporaryFile {
+    static std::string hiddenName(const std::string& name, const char* role)
+    {
+        std::string hidden(1, '.');
+        hidden.append(name).append(1, '.').append(role).append(1, '.');
+        return hidden.append(std::to_string(std::random_device{}()));
+    }
+
 public:
     explicit TemporaryFile(const fs::path& beside, const char* role)
-        : path_(beside.parent_path() /
-                ("." + beside.filename().string() + "." + role + "." + std::to_string(std::random_device{}()))) {}
+        : path_(beside.parent_path() / hiddenName(beside.filename().string(), role)) {}
     ~TemporaryFile()
     {
         std::error_code ec;

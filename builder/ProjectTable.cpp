@@ -228,7 +228,7 @@ ProjectTable ProjectTable::section(std::string_view key)
 
 std::string ProjectTable::childLabel(std::string_view key) const
 {
-    if (label_.empty()) return "[" + std::string(key) + "]";
+    if (label_.empty()) return std::string(1, '[').append(key).append(1, ']');
     if (label_.rfind("[[", 0) == 0) return label_ + " " + std::string(key);
     return label_.substr(0, label_.size() - 1) + "." + std::string(key) + "]";
 }

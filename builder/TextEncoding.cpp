@@ -36,7 +36,7 @@ std::string markedNarrow(std::string_view utf8)
     for (char c : utf8)
         if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
     if (ascii && (utf8.empty() || utf8.front() != '|')) return std::string(utf8);
-    return "|" + std::string(utf8);
+    return std::string(1, '|').append(utf8);
 }
 
 std::optional<std::string> toCodePage1252(std::string_view utf8)
