@@ -26,7 +26,7 @@ Code ArchiveReader::open(ByteView archive) {
 
 Code ArchiveReader::beginDataAreaInImage(bool compressed) {
     const int64_t inArchive = static_cast<int64_t>(header_.archiveSize) - static_cast<int64_t>(dataOffset_);
-    if (inArchive != header_.dataAreaSize || dataOffset_ + static_cast<size_t>(inArchive) > archive_.size())
+    if (inArchive != header_.dataAreaSize || static_cast<size_t>(inArchive) > archive_.size() - dataOffset_)
         return Code::DataAreaLengthMismatch;
     return beginDataArea(archive_.subspan(dataOffset_, static_cast<size_t>(inArchive)), compressed);
 }

@@ -141,6 +141,16 @@ TEST(ArchiveReader, ScriptMustLieInsideTheArchive) {
     EXPECT_EQ(cut.open(ByteView(archive.bytes).first(20)), Code::ScriptSizeOutOfRange);
 }
 
+TEST(ArchiveReader, DataAreaInTheImageMustBeThere) {
+    WriteResult archive = writeArchive(test::sampleContents({}), {}, 0);
+    ArchiveReader reader;
+    ASSERT_EQ(reader.open(archive.bytes), Code::Ok);
+    ASSERT_EQ(reader.beginDataAreaInImage(true), Code::Ok);
+    ArchiveReader cut;
+    ASSERT_EQ(cut.open(ByteView(archive.bytes).first(archive.bytes.size() - 1)), Code::Ok);
+    EXPECT_EQ(cut.beginDataAreaInImage(true), Code::DataAreaLengthMismatch);
+}
+
 TEST(ArchiveReader, DataAreaFromTheFileMustHaveItsExactLength) {
     WriteResult archive = writeArchive(test::sampleContents({}), {}, 0);
     ArchiveReader reader;
