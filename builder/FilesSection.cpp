@@ -178,7 +178,7 @@ void readFilesSection(ProjectTable& root, LoadContext& context)
     for (ProjectTable& entry : root.tables("files", SIZE_MAX)) {
         std::vector<std::string> sources = entry.texts("source", SIZE_MAX);
         std::vector<std::string> excludes = entry.texts("exclude", SIZE_MAX);
-        if (sources.empty() && !entry.node("source"))
+        if (sources.empty())
             entry.error(entry.label() + " needs a source: a file, a folder or a pattern such as \"dist/**\"");
 
         uint32_t kind = entry.choice("kind", kKinds).value_or(Plain);
