@@ -6,7 +6,6 @@
 JOBS   ?= $(shell nproc)
 WIN    := build/win
 NATIVE := build/native
-export WINEPREFIX := $(CURDIR)/build/wineprefix
 
 .PHONY: all deps configure build test demo clean
 
@@ -24,11 +23,15 @@ build: configure
 	@cmake --build $(NATIVE) -j $(JOBS)
 
 # One CTest run over both configures, so that the output ends with a single
-# summary line; the persistent wineserver is stopped afterwards either way.
+# summary line. It runs inside a virtual display for the programs that drive
+# windows; the persistent wineservers are stopped afterwards either way.
 test: build
 	@printf 'subdirs("win" "native")\n' > build/CTestTestfile.cmake
-	@status=0; ctest --test-dir build -j $(JOBS) --output-on-failure || status=$$?; \
-	  wineserver -k 2>/dev/null || true; exit $$status
+	@status=0; xvfb-run -a -s "-screen 0 1280x1024x24" \
+	  ctest --test-dir build -j $(JOBS) --output-on-failure || status=$$?; \
+	  for prefix in build/wineprefix build/wineprefix-gui; do \
+	    [ -d $$prefix ] && WINEPREFIX=$(CURDIR)/$$prefix wineserver -k 2>/dev/null; \
+	  done; exit $$status
 
 clean:
 	rm -rf build

@@ -6,7 +6,18 @@
 # each test down nor hold CTest's output pipe open.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-: "${WINEPREFIX:=$(dirname "$here")/build/wineprefix}"
+# Programs that drive windows (PALISADE_GUI=1) get the display and a prefix
+# of their own; all others run headless, where message boxes return at once.
+if [ "${PALISADE_GUI:-}" = 1 ]; then
+    : "${WINEPREFIX:=$(dirname "$here")/build/wineprefix-gui}"
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "wine-run: this program needs a display (run the tests through make test)" >&2
+        exit 2
+    fi
+else
+    : "${WINEPREFIX:=$(dirname "$here")/build/wineprefix}"
+    unset DISPLAY
+fi
 export WINEPREFIX
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"

@@ -1,0 +1,143 @@
+#include "core/Folders.h"
+
+#include "core/FileOperations.h"
+#include "core/FileSearch.h"
+#include "core/Paths.h"
+#include "core/ProtectedFolders.h"
+#include "core/Win32.h"
+
+namespace {
+
+constexpr DWORD kNotEmptyRetryMs = 100;
+constexpr DWORD kNotEmptyPatienceMs = 2000;
+
+void DispatchPendingMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Deletes every entry of one folder as the enumeration finds it.
+class TreeDeleter final : public FindFilter {
+public:
+    TreeDeleter(const String& folder, int flags) : folder_(folder), flags_(flags) {}
+
+    FindAnswer Check(const FileInfo& info) override
+    {
+        String path = CombineW(folder_, info.name);
+        bool deleted;
+        if (!info.IsFolder()) {
+            deleted = DeleteFileW(path, flags_);
+            if (flags_ & DeleteTreePumpMessages)
+                DispatchPendingMessages();
+        } else if (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            // A junction or link: remove the link, never what it points to.
+            deleted = ::RemoveDirectoryW(path.DataW()) != 0;
+        } else {
+            deleted = DeleteTreeW(path, flags_);
+        }
+        if (!deleted)
+            Remember(GetLastError());
+        return FindAnswer::Skip;
+    }
+
+    void Remember(DWORD error)
+    {
+        if (firstError_ == ERROR_SUCCESS)
+            firstError_ = error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE;
+    }
+
+    DWORD FirstError() const { return firstError_; }
+
+private:
+    const String& folder_;
+    int flags_;
+    DWORD firstError_ = ERROR_SUCCESS;
+};
+
+// Removes the emptied folder, waiting a little while something (a virus
+// scanner, the shell) still holds an entry that is being deleted.
+bool RemoveEmptiedFolder(const String& path, int flags)
+{
+    for (DWORD waited = 0;; waited += kNotEmptyRetryMs) {
+        if (::RemoveDirectoryW(path.DataW()))
+            return true;
+        DWORD error = GetLastError();
+        if (error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND)
+            return true;
+        if (error != ERROR_DIR_NOT_EMPTY || waited >= kNotEmptyPatienceMs)
+            return false;
+        Sleep(kNotEmptyRetryMs);
+        if (flags & DeleteTreePumpMessages)
+            DispatchPendingMessages();
+    }
+}
+
+}  // namespace
+
+bool CreateDirectoryTree(const String& path) { return CreateDirectoryTreeW(WidePath(path)); }
+
+bool CreateDirectoryTreeW(const String& path)
+{
+    if (path.IsEmpty()) {
+        SetLastError(ERROR_DIRECTORY);
+        return false;
+    }
+    if (DirectoryExistsW(path))
+        return true;
+    String parent = DirectoryPartW(path);
+    if (parent.LengthW() >= 3 && !SamePathW(parent, path) && !DirectoryExistsW(parent))
+        CreateDirectoryTreeW(parent);
+    ::CreateDirectoryW(path.DataW(), nullptr);
+    DWORD error = GetLastError();
+    bool exists = DirectoryExistsW(path);
+    SetLastError(error);
+    return exists;
+}
+
+bool RemoveDirectory(const String& path, int flags) { return RemoveDirectoryW(WidePath(path), flags); }
+
+bool RemoveDirectoryW(const String& path, int flags)
+{
+    if (path.LengthW() <= 3) {
+        SetLastError(ERROR_BAD_PATHNAME);
+        return false;
+    }
+    String folder = path;
+    StripTrailingSeparatorW(folder);
+    if (!(flags & RemoveKeepShellFiles)) {
+        DeleteFileW(CombineW(folder, String(L"thumbs.db")), DeleteMissingIsSuccess);
+        DeleteFileW(CombineW(folder, String(L"desktop.ini")), DeleteMissingIsSuccess);
+    }
+    if (::RemoveDirectoryW(folder.DataW()))
+        return true;
+    DWORD error = GetLastError();
+    SetLastError(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);
+    return false;
+}
+
+bool DeleteTree(const String& path, int flags) { return DeleteTreeW(WidePath(path), flags); }
+
+bool DeleteTreeW(const String& path, int flags)
+{
+    if (path.LengthW() <= 3 || IsProtectedFolder(path)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    TreeDeleter deleter(path, flags);
+    if (FindFilesW(CombineW(path, String(L"*.*")), nullptr, &deleter) < 0) {
+        DWORD error = GetLastError();
+        if (error != ERROR_PATH_NOT_FOUND)
+            deleter.Remember(error);
+    }
+    if (!RemoveEmptiedFolder(path, flags))
+        deleter.Remember(GetLastError());
+    if (deleter.FirstError() != ERROR_SUCCESS) {
+        SetLastError(deleter.FirstError());
+        return false;
+    }
+    return true;
+}

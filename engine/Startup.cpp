@@ -1,0 +1,74 @@
+#include "engine/Startup.h"
+
+#include "core/Fatal.h"
+#include "core/String.h"
+#include "engine/CommandLine.h"
+#include "engine/ExitRoutine.h"
+#include "engine/FatalDisplay.h"
+#include "engine/StartupSettings.h"
+
+#include <ole2.h>
+
+namespace {
+
+constexpr int kMaxOwnPath = 1023;
+
+void EnableTakeOwnershipPrivilege()
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
+        return;
+    TOKEN_PRIVILEGES privileges = {};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (LookupPrivilegeValueW(nullptr, L"SeTakeOwnershipPrivilege", &privileges.Privileges[0].Luid))
+        AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+    CloseHandle(token);
+}
+
+HICON LoadEngineIcon(HINSTANCE instance, int widthMetric, int heightMetric)
+{
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric),
+                                         GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR));
+}
+
+void StoreOwnPath(StartupSettings& settings)
+{
+    wchar_t path[kMaxOwnPath + 2] = {};
+    DWORD length = GetModuleFileNameW(nullptr, path, kMaxOwnPath + 2);
+    if (length > 0 && length <= kMaxOwnPath)
+        settings.ownPath.AssignW(path, static_cast<int>(length));
+}
+
+}  // namespace
+
+void RunEngine(HINSTANCE instance)
+{
+    StartupSettings& settings = Startup();
+    settings.engineTitle.Assign("Palisade Setup");
+    settings.engineTitleW.AssignW(L"Palisade Setup");
+    SetProgramName("Palisade Setup");
+
+    OleInitialize(nullptr);
+    EnableTakeOwnershipPrivilege();
+    SetFatalMessageHandler(ShowFatalErrorAndExit);
+
+    settings.instance = instance;
+    settings.largeIcon = LoadEngineIcon(instance, SM_CXICON, SM_CYICON);
+    settings.smallIcon = LoadEngineIcon(instance, SM_CXSMICON, SM_CYSMICON);
+
+    String error;
+    if (!ParseCommandLine(GetCommandLineW(), settings, error))
+        UsageError(error.DataW());
+
+    if (settings.uninstallMode) {
+        if (settings.uninstallProduct.IsEmpty())
+            UsageError(L"Product name required");
+        FatalError("Uninstalling is not available in this build of %s.",
+                   settings.engineTitle.Data());
+    }
+
+    StoreOwnPath(settings);
+    FatalError("Installing is not available in this build of %s.", settings.engineTitle.Data());
+}

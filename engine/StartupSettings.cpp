@@ -1,0 +1,7 @@
+#include "engine/StartupSettings.h"
+
+StartupSettings& Startup()
+{
+    static StartupSettings settings;
+    return settings;
+}

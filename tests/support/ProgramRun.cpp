@@ -1,0 +1,101 @@
+#include "tests/support/ProgramRun.h"
+
+#include <set>
+
+namespace {
+
+struct Search {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectDialogs(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<Search*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (owner == search->processId && IsWindowVisible(window) && std::wstring(className) == L"#32770")
+        search->found.push_back(window);
+    return TRUE;
+}
+
+std::wstring WindowText(HWND window)
+{
+    int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), length + 1)));
+    return text;
+}
+
+// A message box shows its text in a static control with id 0xFFFF.
+SeenDialog ReadDialog(HWND dialog)
+{
+    SeenDialog seen;
+    seen.caption = WindowText(dialog);
+    if (HWND text = GetDlgItem(dialog, 0xFFFF))
+        seen.text = WindowText(text);
+    return seen;
+}
+
+}  // namespace
+
+ProgramResult RunProgram(const std::wstring& commandLine, const DialogAnswer& answer, DWORD timeoutMs)
+{
+    ProgramResult result;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    std::wstring line = commandLine;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return result;
+    result.started = true;
+    CloseHandle(process.hThread);
+
+    std::set<HWND> answered;
+    DWORD waited = 0;
+    while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
+        waited += 50;
+        if (waited >= timeoutMs) {
+            result.timedOut = true;
+            TerminateProcess(process.hProcess, 0xDEAD);
+            WaitForSingleObject(process.hProcess, 5000);
+            break;
+        }
+        Search search{process.dwProcessId, {}};
+        EnumWindows(CollectDialogs, reinterpret_cast<LPARAM>(&search));
+        for (HWND dialog : search.found) {
+            if (answered.count(dialog))
+                continue;
+            answered.insert(dialog);
+            SeenDialog seen = ReadDialog(dialog);
+            result.dialogs.push_back(seen);
+            int button = answer ? answer(seen) : IDOK;
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        }
+    }
+    GetExitCodeProcess(process.hProcess, &result.exitCode);
+    CloseHandle(process.hProcess);
+    return result;
+}
+
+std::wstring WindowsPath(const char* unixPath)
+{
+    std::wstring path = L"Z:" + Widen(unixPath);
+    for (wchar_t& c : path)
+        if (c == L'/')
+            c = L'\\';
+    return path;
+}
+
+std::wstring Widen(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
