@@ -63,6 +63,8 @@ const std::vector<ErrorCase> kCases = {
      {"project.toml:6:12: ", "code page 1252"}},
     {"file name Windows refuses", kProduct + "[[files]]\nsource = \"odd/**\"\n",
      {"project.toml:4:10: ", "\"what?.txt\" cannot be installed", "Windows file names cannot hold"}},
+    {"cipher bit without a key", kProduct + kFiles + "[flags]\narchive = 4096\n",
+     {"project.toml:6:11: ", "[build] cipher_key"}},
     {"no product", kFiles, {"project.toml:", "no [product] table"}},
     {"TOML syntax", kProduct + "version = \n" + kFiles, {"project.toml:3:"}},
 };
