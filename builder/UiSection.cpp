@@ -27,6 +27,27 @@ const std::vector<FlagSwitch> kUiSwitches = {
     {"title_follows_language", FlagWord::Product, 42, true, true},
 };
 
+// The printf conversions of a text in order ("sd" for "%s ... %d"); the
+// engine fills them in, so a replacement text must keep them.
+std::string conversions(const std::string& text)
+{
+    std::string found;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '%') {
+            if (text[i + 1] != '%') found += text[i + 1];
+            ++i;
+        }
+    return found;
+}
+
+std::string listConversions(const std::string& letters)
+{
+    if (letters.empty()) return "no %-conversions (write a literal percent sign as %%)";
+    std::string list;
+    for (char c : letters) list += (list.empty() ? "%" : ", %") + std::string(1, c);
+    return list;
+}
+
 void readLanguages(ProjectTable& ui, LoadContext& context)
 {
     format::Script& script = context.plan.script;
@@ -73,7 +94,13 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
                                         " must be a whole number from 0 to 9999");
                 continue;
             }
-            if (auto text = table->text(key)) strings[number] = *text;
+            auto text = table->text(key);
+            if (!text) continue;
+            std::string original = strings.count(number) ? strings[number] : "";
+            if (conversions(*text) != conversions(original))
+                table->errorAt(key, "string " + key + " in " + table->label() + " must hold " +
+                                        listConversions(conversions(original)) + " like the text it replaces");
+            strings[number] = *text;
         }
         table->finish();
     }

@@ -59,6 +59,8 @@ const std::vector<ErrorCase> kCases = {
      {"project.toml:6:17: ", "is kept only with desktop_shortcut or start_menu_shortcut"}},
     {"strings of a language not chosen", kProduct + kFiles + "[ui.strings.Deutsch]\n0 = \"Titel\"\n",
      {"project.toml:5:", "[ui.strings.Deutsch] names a language that [ui] languages does not select"}},
+    {"replaced string without its conversion", kProduct + kFiles + "[ui.strings.English]\n13 = \"Broken installer.\"\n",
+     {"project.toml:6:6: ", "string 13 in [ui.strings.English] must hold %d like the text it replaces"}},
     {"unknown language", kProduct + "[ui]\nlanguages = [\"Deutch\"]\n" + kFiles,
      {"project.toml:4:13: ", "unknown language \"Deutch\"", "did you mean \"Deutsch\"?", "Available:"}},
     {"registry key without a root", kProduct + kFiles + "[[registry]]\nkey = \"Software\\\\Acme\"\n",
