@@ -76,6 +76,20 @@ TEST(CommandLine, InspectOfADamagedInstallerExitsWithTheCorruptArchiveCode)
     EXPECT_EQ(runBuilder("inspect \"" + project.path("project.toml").string() + "\""), 43);
 }
 
+TEST(CommandLine, AChangedStubFailsTheStubChecksumWhenAsked)
+{
+    TestProject project;
+    project.writeFile("dist/app.exe", "app");
+    project.writeProject("[product]\nname = \"Acme\"\n[install]\ncheck_stub = true\n[[files]]\nsource = \"dist/**\"\n");
+    format::Bytes installer = project.build();
+    ASSERT_EQ(runBuilder("inspect \"" + project.path("setup.exe").string() + "\""), 0);
+    const size_t peOffset = installer[60] | installer[61] << 8;
+    installer[peOffset + 100] ^= 0x01;  // a byte of the optional header, after the PE checksum field
+    std::ofstream(project.path("signed.exe"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(installer.data()), static_cast<std::streamsize>(installer.size()));
+    EXPECT_EQ(runBuilder("inspect \"" + project.path("signed.exe").string() + "\""), 40);
+}
+
 TEST(CommandLine, AFailedBuildLeavesNoOutput)
 {
     TestProject project;
