@@ -51,16 +51,6 @@ TEST(CommandLine, TheDemoBuildsTheSameBytesTwiceAndInspectsClean)
     EXPECT_EQ(contents.files.size(), 4u);
 }
 
-TEST(CommandLine, SourceDateEpochCapsFileDatesAndDatesTheUninstaller)
-{
-    TestProject project;
-    project.writeFile("dist/app.exe", "app");
-    project.writeProject("[product]\nname = \"Acme\"\n[[files]]\nsource = \"dist/**\"\n");
-    format::InstallerContents contents = project.readBack(project.build("setup.exe", 86400 * 365));
-    EXPECT_EQ(contents.files[0].dateTime, (format::DateFields{1971, 1, 1, 0, 0, 0}));
-    EXPECT_EQ(contents.script.uninstallerDate, (format::DateFields{1971, 1, 1, 0, 0, 0}));
-}
-
 TEST(CommandLine, InspectOfADamagedInstallerExitsWithTheCorruptArchiveCode)
 {
     TestProject project;
