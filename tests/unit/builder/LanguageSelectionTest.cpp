@@ -1,5 +1,5 @@
 // The builder carries every pack of languages/ and puts the chosen ones into
-// the script, English first in the lookup when present.
+// the script in the order the project gives.
 #include "TestProject.h"
 
 #include "builder/LanguagePacks.h"
