@@ -56,7 +56,12 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
     if (names.empty()) ui.errorAt("languages", "[ui] languages must name at least one language");
 
     std::vector<std::map<int32_t, std::string>> tables;
-    for (const std::string& name : names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        if (std::find(names.begin(), names.begin() + i, name) != names.begin() + i) {
+            ui.errorAt("languages", "[ui] languages names \"" + name + "\" twice");
+            continue;
+        }
         const LanguagePack* pack = findLanguagePack(name);
         if (!pack) {
             std::string known;

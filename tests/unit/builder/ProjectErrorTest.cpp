@@ -61,6 +61,8 @@ const std::vector<ErrorCase> kCases = {
      {"project.toml:5:", "[ui.strings.Deutsch] names a language that [ui] languages does not select"}},
     {"replaced string without its conversion", kProduct + kFiles + "[ui.strings.English]\n13 = \"Broken installer.\"\n",
      {"project.toml:6:6: ", "string 13 in [ui.strings.English] must hold %d like the text it replaces"}},
+    {"language twice", kProduct + "[ui]\nlanguages = [\"English\", \"English\"]\n" + kFiles,
+     {"project.toml:4:13: ", "[ui] languages names \"English\" twice"}},
     {"unknown language", kProduct + "[ui]\nlanguages = [\"Deutch\"]\n" + kFiles,
      {"project.toml:4:13: ", "unknown language \"Deutch\"", "did you mean \"Deutsch\"?", "Available:"}},
     {"registry key without a root", kProduct + kFiles + "[[registry]]\nkey = \"Software\\\\Acme\"\n",
