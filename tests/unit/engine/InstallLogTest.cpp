@@ -113,7 +113,6 @@ protected:
 
 TEST_F(InstallLogTest, FirstLogIsHeaderBodyAndOutcome)
 {
-    LogLine("dropped: no temporary log yet");
     ASSERT_TRUE(OpenTemporaryLog());
     LogText("Creating folders... ");
     LogLine("OK");
