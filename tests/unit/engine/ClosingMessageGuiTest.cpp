@@ -191,6 +191,7 @@ TEST_F(ClosingMessageGuiTest, FailureAsksWithThePathAndNoLeavesTheLogClosed)
     EXPECT_NE(ReadFixture(In(L"Install.LOG")).find("*** FAILURE SUMMARY ***"), std::string::npos);
 }
 
+// Wine knows no program for ".LOG": the viewer is notepad, started directly.
 TEST_F(ClosingMessageGuiTest, YesOpensTheWrittenLogInAViewer)
 {
     Fail();

@@ -249,6 +249,56 @@ TEST_F(InstallLogTest, NoInstallationDirectoryMeansNoInstallLog)
     EXPECT_FALSE(Exists(In(L"Product\\Uninstall\\Install.LOG")));
 }
 
+// Opening ".LOG" files runs a command that copies the file, for as long as
+// the object lives. The prefix has no association of its own, and Wine reads
+// associations from the machine's classes only.
+class LogAssociation {
+public:
+    explicit LogAssociation(const std::wstring& copyTarget)
+    {
+        const std::wstring command = L"cmd.exe /c copy \"%1\" \"" + copyTarget + L"\"";
+        SetDefault(L".LOG", kProgId);
+        SetDefault(std::wstring(kProgId) + L"\\shell\\open\\command", command.c_str());
+    }
+
+    ~LogAssociation()
+    {
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, L".LOG");
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, kProgId);
+    }
+
+private:
+    static constexpr const wchar_t* kProgId = L"PalisadeTest.LogCopy";
+
+    static void SetDefault(const std::wstring& key, const wchar_t* value)
+    {
+        HKEY handle = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                       static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
+        RegCloseKey(handle);
+    }
+};
+
+TEST_F(InstallLogTest, ViewLogOpensInstallLogWithItsAssociatedProgram)
+{
+    HKEY existing = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L".LOG", 0, KEY_READ, &existing) == ERROR_SUCCESS) {
+        RegCloseKey(existing);
+        GTEST_SKIP() << "the system has an association for .LOG of its own";
+    }
+    Install("body\r\n");
+    const String copy = In(L"viewed.txt");
+    {
+        LogAssociation association(Std(copy));
+        ViewLog();
+        for (int tries = 0; tries < 400 && ReadFixture(copy) != InstallLog(); ++tries)
+            Sleep(50);
+    }
+    EXPECT_EQ(ReadFixture(copy), InstallLog());
+}
+
 // The temporary log stays open for writing while it exists.
 std::string ReadOpenFile(const std::wstring& path)
 {
