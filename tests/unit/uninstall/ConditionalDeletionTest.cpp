@@ -10,6 +10,7 @@
 
 #include "core/Win32.h"
 #include "tests/unit/core/TestFolder.h"
+#include "tests/unit/uninstall/HeldFile.h"
 #include "tests/unit/uninstall/PendingList.h"
 
 namespace {
@@ -217,20 +218,6 @@ TEST_F(ConditionalDeletionTest, RestartOnlyFlagSchedulesWithoutTryingAndClearsAt
     EXPECT_EQ(mine[0], L"\\??\\" + Std(file));
     EXPECT_EQ(mine[1], L"");
 }
-
-// A file held open without sharing cannot be deleted at once.
-class HeldFile {
-public:
-    explicit HeldFile(const String& path)
-        : handle_(CreateFileW(path.DataW(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr))
-    {
-    }
-    ~HeldFile() { CloseHandle(handle_); }
-    bool IsHeld() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 TEST_F(ConditionalDeletionTest, LockedFileIsScheduledWithFlagTwo)
 {
