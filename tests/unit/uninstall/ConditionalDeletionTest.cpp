@@ -212,40 +212,38 @@ TEST_F(ConditionalDeletionTest, RestartOnlyFlagSchedulesWithoutTryingAndClearsAt
                   (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
               0u);
     EXPECT_EQ(report.events, std::vector<std::wstring>{L"scheduled " + Std(file)});
-    EXPECT_EQ(report.errors[0], 0u);
-    std::vector<std::wstring> mine = pending::TailFrom(pending::Read(), Std(Folder()));
-    ASSERT_EQ(mine.size(), 2u);
-    EXPECT_EQ(mine[0], L"\\??\\" + Std(file));
-    EXPECT_EQ(mine[1], L"");
 }
 
-TEST_F(ConditionalDeletionTest, LockedFileIsScheduledWithFlagTwo)
+struct LockedCase {
+    int flags;
+    bool done;
+    const wchar_t* event;
+    unsigned long deletionError;
+    bool pending;   // a pair (file, nothing) waits for the next start
+};
+
+const LockedCase kLockedCases[] = {
+    {0, false, L"failed ", ERROR_SHARING_VIOLATION, false},
+    {DeletionAtRestartOnFailure, true, L"scheduled ", ERROR_SHARING_VIOLATION, true},
+    {DeletionAtRestartOnly, true, L"scheduled ", 0, true},
+};
+
+TEST_F(ConditionalDeletionTest, LockedFileByFlags)
 {
     String file = In(L"locked.dll");
     WriteFixture(file, "in use");
     HeldFile held(file);
     ASSERT_TRUE(held.IsHeld());
-    RecordedReport report;
-    EXPECT_TRUE(RunConditionalDeletion(Entry(0, "", DeletionAtRestartOnFailure), file, report));
-    EXPECT_EQ(report.events, std::vector<std::wstring>{L"scheduled " + Std(file)});
-    EXPECT_EQ(report.errors[0], static_cast<unsigned long>(ERROR_SHARING_VIOLATION));
-    std::vector<std::wstring> mine = pending::TailFrom(pending::Read(), Std(Folder()));
-    ASSERT_EQ(mine.size(), 2u);
-    EXPECT_EQ(mine[0], L"\\??\\" + Std(file));
-    EXPECT_EQ(mine[1], L"");
-}
-
-TEST_F(ConditionalDeletionTest, LockedFileWithoutFlagsFailsAndStays)
-{
-    String file = In(L"locked.dll");
-    WriteFixture(file, "in use");
-    HeldFile held(file);
-    ASSERT_TRUE(held.IsHeld());
-    RecordedReport report;
-    EXPECT_FALSE(RunConditionalDeletion(Entry(0, ""), file, report));
-    EXPECT_EQ(report.events, std::vector<std::wstring>{L"failed " + Std(file)});
-    EXPECT_EQ(report.errors[0], static_cast<unsigned long>(ERROR_SHARING_VIOLATION));
-    EXPECT_TRUE(pending::TailFrom(pending::Read(), Std(Folder())).empty());
+    for (const LockedCase& c : kLockedCases) {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags);
+        RecordedReport report;
+        EXPECT_EQ(RunConditionalDeletion(Entry(0, "", c.flags), file, report), c.done);
+        EXPECT_EQ(report.events, std::vector<std::wstring>{c.event + Std(file)});
+        EXPECT_EQ(report.errors[0], c.deletionError);
+        EXPECT_EQ(pending::TailFrom(pending::Read(), Std(Folder())),
+                  c.pending ? std::vector<std::wstring>{L"\\??\\" + Std(file), L""} : std::vector<std::wstring>{});
+        pending::RemovePairsIn(Std(Folder()));
+    }
 }
 
 }  // namespace

@@ -109,42 +109,42 @@ TEST_F(InstallationDeletionsTest, RestartOnlyEntryIsScheduledAndNeedsARestart)
                            {"File \"" + Narrow(file) + "\" will be deleted after rebooting.\r\n\r\n"}));
 }
 
-TEST_F(InstallationDeletionsTest, LockedFileWithFlagTwoWaitsForTheRestart)
+struct LockedCase {
+    const char* name;
+    int flags;
+    bool restartNeeded;   // and a pair (file, nothing) waits for the next start
+    const char* logBefore;   // the log line: this, the path,
+    const char* logAfter;    // this, and the error text
+};
+
+class LockedFileTest : public InstallationDeletionsTest, public testing::WithParamInterface<LockedCase> {};
+
+TEST_P(LockedFileTest, OutcomeByFlags)
 {
+    const LockedCase& c = GetParam();
     InstallationLogText log(Folder());
     String file = In(L"locked.dll");
     WriteFixture(file, "x");
     HeldFile held(file);
     ASSERT_TRUE(held.IsHeld());
-    AddEntry(Narrow(file).c_str(), 0, "", DeletionAtInstallation | DeletionAtRestartOnFailure);
+    AddEntry(Narrow(file).c_str(), 0, "", DeletionAtInstallation | c.flags);
 
     RunConditionalDeletions();
 
-    EXPECT_TRUE(RestartNeeded());
+    EXPECT_EQ(RestartNeeded(), c.restartNeeded);
     EXPECT_EQ(pending::TailFrom(pending::Read(), Std(Folder())),
-              (std::vector<std::wstring>{L"\\??\\" + Std(file), L""}));
-    EXPECT_TRUE(HasInOrder(log.Text(), {"File \"" + Narrow(file) + "\" will be deleted after rebooting: " +
+              c.restartNeeded ? std::vector<std::wstring>{L"\\??\\" + Std(file), L""} : std::vector<std::wstring>{});
+    EXPECT_TRUE(HasInOrder(log.Text(), {c.logBefore + Narrow(file) + c.logAfter +
                                         StdNarrow(SystemErrorText(ERROR_SHARING_VIOLATION)) + "\r\n\r\n"}));
     EXPECT_FALSE(HasFailures());
 }
 
-TEST_F(InstallationDeletionsTest, LockedFileWithoutFlagsIsLoggedAsFailed)
-{
-    InstallationLogText log(Folder());
-    String file = In(L"locked.dll");
-    WriteFixture(file, "x");
-    HeldFile held(file);
-    ASSERT_TRUE(held.IsHeld());
-    AddEntry(Narrow(file).c_str(), 0, "", DeletionAtInstallation);
-
-    RunConditionalDeletions();
-
-    EXPECT_FALSE(RestartNeeded());
-    EXPECT_TRUE(pending::TailFrom(pending::Read(), Std(Folder())).empty());
-    EXPECT_TRUE(HasInOrder(log.Text(), {"Failed to delete file \"" + Narrow(file) + "\": " +
-                                        StdNarrow(SystemErrorText(ERROR_SHARING_VIOLATION)) + "\r\n\r\n"}));
-    EXPECT_FALSE(HasFailures());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Flags, LockedFileTest,
+    testing::Values(LockedCase{"RestartOnFailure", DeletionAtRestartOnFailure, true, "File \"",
+                               "\" will be deleted after rebooting: "},
+                    LockedCase{"None", 0, false, "Failed to delete file \"", "\": "}),
+    [](const testing::TestParamInfo<LockedCase>& info) { return std::string(info.param.name); });
 
 void FatalToStderr(const wchar_t* message)
 {
