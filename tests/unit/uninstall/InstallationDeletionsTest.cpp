@@ -68,13 +68,14 @@ TEST_F(InstallationDeletionsTest, PatternsAreTakenFromTheInstallationDirectory)
     AddEntry("%InstallDir%\\readme.old", 0, "", DeletionAtInstallation);
 
     RunConditionalDeletions();
+    LogLine("next phase");
 
     EXPECT_FALSE(Exists(In(L"old\\a.bak")));
     EXPECT_TRUE(Exists(In(L"old\\b.txt")));
     EXPECT_FALSE(Exists(In(L"readme.old")));
     EXPECT_FALSE(RestartNeeded());
     EXPECT_TRUE(HasInOrder(log.Text(), {"Deleted file: " + Narrow(In(L"old\\a.bak")) + "\r\n" +
-                                        "Deleted file: " + Narrow(In(L"readme.old")) + "\r\n\r\n"}));
+                                        "Deleted file: " + Narrow(In(L"readme.old")) + "\r\n\r\nnext phase\r\n"}));
 }
 
 TEST_F(InstallationDeletionsTest, OnlyEntriesOfTheInstallationRun)
@@ -100,13 +101,14 @@ TEST_F(InstallationDeletionsTest, RestartOnlyEntryIsScheduledAndNeedsARestart)
     AddEntry(Narrow(file).c_str(), 0, "", DeletionAtInstallation | DeletionAtRestartOnly);
 
     RunConditionalDeletions();
+    LogLine("next phase");
 
     EXPECT_TRUE(Exists(file));
     EXPECT_TRUE(RestartNeeded());
     EXPECT_EQ(pending::TailFrom(pending::Read(), Std(Folder())),
               (std::vector<std::wstring>{L"\\??\\" + Std(file), L""}));
     EXPECT_TRUE(HasInOrder(log.Text(),
-                           {"File \"" + Narrow(file) + "\" will be deleted after rebooting.\r\n\r\n"}));
+                           {"File \"" + Narrow(file) + "\" will be deleted after rebooting.\r\n\r\nnext phase\r\n"}));
 }
 
 struct LockedCase {
@@ -116,6 +118,11 @@ struct LockedCase {
     const char* logBefore;   // the log line: this, the path,
     const char* logAfter;    // this, and the error text
 };
+
+void PrintTo(const LockedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class LockedFileTest : public InstallationDeletionsTest, public testing::WithParamInterface<LockedCase> {};
 
@@ -130,12 +137,15 @@ TEST_P(LockedFileTest, OutcomeByFlags)
     AddEntry(Narrow(file).c_str(), 0, "", DeletionAtInstallation | c.flags);
 
     RunConditionalDeletions();
+    LogLine("next phase");
 
     EXPECT_EQ(RestartNeeded(), c.restartNeeded);
-    EXPECT_EQ(pending::TailFrom(pending::Read(), Std(Folder())),
-              c.restartNeeded ? std::vector<std::wstring>{L"\\??\\" + Std(file), L""} : std::vector<std::wstring>{});
+    std::vector<std::wstring> scheduled;
+    if (c.restartNeeded)
+        scheduled = {L"\\??\\" + Std(file), L""};
+    EXPECT_EQ(pending::TailFrom(pending::Read(), Std(Folder())), scheduled);
     EXPECT_TRUE(HasInOrder(log.Text(), {c.logBefore + Narrow(file) + c.logAfter +
-                                        StdNarrow(SystemErrorText(ERROR_SHARING_VIOLATION)) + "\r\n\r\n"}));
+                                        StdNarrow(SystemErrorText(ERROR_SHARING_VIOLATION)) + "\r\n\r\nnext phase\r\n"}));
     EXPECT_FALSE(HasFailures());
 }
 
