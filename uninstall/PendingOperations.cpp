@@ -28,6 +28,25 @@ void LogRemoval(bool logged, const char* format, const String& path)
         LogText(String::Formatted(format, LoggedPath(path).Data()).Data());
 }
 
+// Whether the pair would undo one of the paths at the next start (or deletes
+// nothing at all); a replacement's new file goes to the recycle bin.
+bool IsStale(const String& source, const String& target, List<String, bool>& paths, bool logged)
+{
+    if (!target.IsEmpty()) {
+        String path = StrippedLowerCase(target);
+        if (!paths.Lookup(path))
+            return false;
+        LogRemoval(logged, "File \"%s\" was removed from the list of pending moves.\r\n", path);
+        DeleteFileW(Stripped(source), DeleteToRecycleBin);
+        return true;
+    }
+    String path = StrippedLowerCase(source);
+    if (!path.IsEmpty() && !paths.Lookup(path))
+        return false;
+    LogRemoval(logged, "File \"%s\" was removed from the list of pending deletions.\r\n", path);
+    return true;
+}
+
 }  // namespace
 
 void CleanPendingOperations(List<String, bool>& paths, bool logged)
@@ -45,24 +64,7 @@ void CleanPendingOperations(List<String, bool>& paths, bool logged)
 
     bool removed = false;
     for (int i = 0; i < entries.Count();) {
-        const String& source = entries.At(i);
-        const String& target = entries.At(i + 1);
-        bool drop = false;
-        if (!target.IsEmpty()) {
-            String path = StrippedLowerCase(target);
-            if (paths.Lookup(path)) {
-                LogRemoval(logged, "File \"%s\" was removed from the list of pending moves.\r\n", path);
-                DeleteFileW(Stripped(source), DeleteToRecycleBin);
-                drop = true;
-            }
-        } else {
-            String path = StrippedLowerCase(source);
-            if (path.IsEmpty() || paths.Lookup(path)) {
-                LogRemoval(logged, "File \"%s\" was removed from the list of pending deletions.\r\n", path);
-                drop = true;
-            }
-        }
-        if (drop) {
+        if (IsStale(entries.At(i), entries.At(i + 1), paths, logged)) {
             entries.EraseRange(i, i + 1);
             removed = true;
         } else {
