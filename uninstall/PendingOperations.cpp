@@ -29,15 +29,16 @@ void LogRemoval(bool logged, const char* format, const String& path)
 }
 
 // Whether the pair would undo one of the paths at the next start (or deletes
-// nothing at all); a replacement's new file goes to the recycle bin.
-bool IsStale(const String& source, const String& target, List<String, bool>& paths, bool logged)
+// nothing at all). A stale replacement's new file is added to recycled.
+bool IsStale(const String& source, const String& target, List<String, bool>& paths, bool logged,
+             Array<String>& recycled)
 {
     if (!target.IsEmpty()) {
         String path = StrippedLowerCase(target);
         if (!paths.Lookup(path))
             return false;
         LogRemoval(logged, "File \"%s\" was removed from the list of pending moves.\r\n", path);
-        DeleteFileW(Stripped(source), DeleteToRecycleBin);
+        recycled.AddCopy(Stripped(source));
         return true;
     }
     String path = StrippedLowerCase(source);
@@ -63,14 +64,20 @@ void CleanPendingOperations(List<String, bool>& paths, bool logged)
         entries.AddCopy(String());
 
     bool removed = false;
+    Array<String> recycled;
     for (int i = 0; i < entries.Count();) {
-        if (IsStale(entries.At(i), entries.At(i + 1), paths, logged)) {
+        if (IsStale(entries.At(i), entries.At(i + 1), paths, logged, recycled)) {
             entries.EraseRange(i, i + 1);
             removed = true;
         } else {
             i += 2;
         }
     }
+    // Others may schedule operations too: the list is written back before
+    // the slower shell moves, so that it is out of date for as short a time
+    // as possible.
     if (removed)
         pending.Write();
+    for (int i = 0; i < recycled.Count(); ++i)
+        DeleteFileW(recycled.At(i), DeleteToRecycleBin);
 }

@@ -75,6 +75,8 @@ protected:
         pending::RemovePairsIn(Std(Folder()));
         TestFolder::TearDown();
     }
+
+    pending::ListLock lock;
 };
 
 struct ConditionCase {

@@ -48,13 +48,18 @@ bool RestartNeeded()
     return (Installation().script.productFlags & kRestartNeeded) != 0;
 }
 
-class InstallationDeletionsTest : public TestFolder {
+class InstallationDeletionsTest : public TestFolder {};
+
+// Tests whose deletions wait for the next start, in the system's list.
+class ScheduledDeletionsTest : public InstallationDeletionsTest {
 protected:
     void TearDown() override
     {
         pending::RemovePairsIn(Std(Folder()));
-        TestFolder::TearDown();
+        InstallationDeletionsTest::TearDown();
     }
+
+    pending::ListLock lock;
 };
 
 TEST_F(InstallationDeletionsTest, PatternsAreTakenFromTheInstallationDirectory)
@@ -93,7 +98,7 @@ TEST_F(InstallationDeletionsTest, OnlyEntriesOfTheInstallationRun)
     EXPECT_TRUE(Exists(pathN));
 }
 
-TEST_F(InstallationDeletionsTest, RestartOnlyEntryIsScheduledAndNeedsARestart)
+TEST_F(ScheduledDeletionsTest, RestartOnlyEntryIsScheduledAndNeedsARestart)
 {
     InstallationLogText log(Folder());
     String file = In(L"in-use.dll");
@@ -124,7 +129,7 @@ void PrintTo(const LockedCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class LockedFileTest : public InstallationDeletionsTest, public testing::WithParamInterface<LockedCase> {};
+class LockedFileTest : public ScheduledDeletionsTest, public testing::WithParamInterface<LockedCase> {};
 
 TEST_P(LockedFileTest, OutcomeByFlags)
 {

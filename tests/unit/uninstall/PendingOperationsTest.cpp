@@ -72,6 +72,7 @@ protected:
 
     Entries Mine() const { return pending::TailFrom(pending::Read(), Std(Folder())); }
 
+    pending::ListLock lock;
     List<String, bool> installed;
 };
 
