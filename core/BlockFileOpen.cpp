@@ -171,15 +171,15 @@ int BlockFile::Open(const String& name, unsigned flags, unsigned attributes)
         SetLastError(ERROR_INVALID_NAME);
         return FileInvalidName;
     }
+    canRead_ = (flags & NoRead) == 0;
+    canWrite_ = (flags & NoWrite) == 0;
     unsigned creation = flags & CreationMask;
     if (!ResolveName(name, flags, creation)) {
         DWORD error = GetLastError();
-        int code = error == ERROR_SUCCESS ? FileUnknownError : FileErrorOfOpen(error, wideName_, true);
+        int code = error == ERROR_SUCCESS ? FileUnknownError : FileErrorOfOpen(error, wideName_, canWrite_);
         SetLastError(error);
         return code;
     }
-    canRead_ = (flags & NoRead) == 0;
-    canWrite_ = (flags & NoWrite) == 0;
     int code = OpenHandle((flags & ~CreationMask) | creation, attributes);
     if (code != FileOk)
         return code;

@@ -328,11 +328,17 @@ TEST_F(BlockFileTest, SharingViolationsAreRetried)
 {
     String path = In(L"shared.txt");
     WriteFixture(path, "held");
-    ExclusiveHolder holder(path, 150);
+    {
+        ExclusiveHolder holder(path, 150);
+        ASSERT_TRUE(holder.Holding());
+        BlockFile file;
+        EXPECT_EQ(file.Open(path, kReadOnlyAccess), FileOk);
+    }
+    // Without sharing retries, the one retry after 150 ms still gets in.
+    ExclusiveHolder holder(path, 50);
     ASSERT_TRUE(holder.Holding());
     BlockFile file;
-    EXPECT_EQ(file.Open(path, kReadOnlyAccess), FileOk);
-    file.Close();
+    EXPECT_EQ(file.Open(path, kReadOnlyAccess | BlockFile::NoSharingRetry | BlockFile::RetryOnce), FileOk);
 }
 
 TEST_F(BlockFileTest, SharingViolationGives5WithoutRetryOrWhenItLasts)
@@ -475,19 +481,26 @@ void PrintFatalMessage(const char* message)
     std::fflush(stderr);
 }
 
-TEST_F(BlockFileTest, OpenRequiredStoresTheTextOrEndsTheProcess)
+TEST_F(BlockFileTest, OpenRequiredStoresTheErrorText)
 {
-    String path = In(L"required.dat");
     BlockFile file;
-    EXPECT_EQ(file.OpenRequired(path, kReadOnlyAccess), FileNotFound);
+    EXPECT_EQ(file.OpenRequired(In(L"required.dat"), kReadOnlyAccess), FileNotFound);
     EXPECT_EQ(StdNarrow(file.LastErrorText()), "The file was not found.");
+}
+
+// No test folder here: the child process of the death test ends before any
+// tear-down could remove one.
+TEST(BlockFileRequiredTest, FatalOnFailureEndsTheProcess)
+{
+    String path(L"C:\\palisade-no-such-folder\\required.dat");
     EXPECT_EXIT(
         {
             SetFatalMessageHandler(PrintFatalMessage);
             BlockFile required;
             required.OpenRequired(path, kReadOnlyAccess | BlockFile::FatalOnFailure);
         },
-        ::testing::ExitedWithCode(1), "Failed to open required file:\r\n.*required.dat\r\n\r\nThe file was not found.");
+        ::testing::ExitedWithCode(1),
+        "Failed to open required file:\r\nC:.palisade-no-such-folder.required.dat\r\n\r\nThe directory does not exist.");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/unit/core/TestFolder.h"
 
 #include <shlobj.h>
+#include <winioctl.h>
 
 namespace {
 
@@ -201,6 +202,56 @@ TEST_F(FileOperationsTest, DeleteTreeGoesOnAfterAFailureAndReportsIt)
     EXPECT_TRUE(Exists(kept));
     EXPECT_FALSE(Exists(CombineW(tree, Wide(L"sub"))));
     SetFileAttributesW(kept.DataW(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Makes link a junction (mount point) to target; false with the system's
+// error when the file system cannot.
+bool MakeJunction(const String& link, const String& target)
+{
+    std::wstring substitute = L"\\??\\" + Std(target);
+    struct MountPointBuffer {
+        DWORD tag;
+        WORD dataLength;
+        WORD reserved;
+        WORD substituteOffset;
+        WORD substituteLength;
+        WORD printOffset;
+        WORD printLength;
+        wchar_t paths[MAX_PATH * 2];
+    } buffer = {};
+    WORD substituteBytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+    buffer.tag = IO_REPARSE_TAG_MOUNT_POINT;
+    buffer.substituteLength = substituteBytes;
+    buffer.printOffset = static_cast<WORD>(substituteBytes + sizeof(wchar_t));
+    substitute.copy(buffer.paths, substitute.size());
+    buffer.dataLength = static_cast<WORD>(8 + buffer.printOffset + sizeof(wchar_t));
+    HANDLE handle = CreateFileW(link.DataW(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD returned = 0;
+    BOOL ok = DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, &buffer, 8 + buffer.dataLength, nullptr, 0,
+                              &returned, nullptr);
+    DWORD error = GetLastError();
+    CloseHandle(handle);
+    SetLastError(error);
+    return ok != 0;
+}
+
+TEST_F(FileOperationsTest, DeleteTreeRemovesJunctionsWithoutWalkingThem)
+{
+    String target = In(L"target");
+    String tree = In(L"tree");
+    String link = CombineW(tree, Wide(L"link"));
+    ASSERT_TRUE(CreateDirectoryTreeW(target));
+    ASSERT_TRUE(CreateDirectoryTreeW(link));
+    WriteFixture(CombineW(target, Wide(L"keep.txt")), "kept");
+    if (!MakeJunction(link, target))
+        GTEST_SKIP() << "the file system cannot make a junction (error " << GetLastError() << ")";
+    ASSERT_TRUE(GetAttributesW(link) & FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_TRUE(DeleteTreeW(tree));
+    EXPECT_FALSE(Exists(tree));
+    EXPECT_EQ(ReadFixture(CombineW(target, Wide(L"keep.txt"))), "kept");
 }
 
 int CountEntries(const String& folder)
