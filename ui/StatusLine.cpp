@@ -5,6 +5,7 @@
 namespace {
 
 int currentStatus = -1;
+String currentText;
 std::uint32_t changedAt = 0;
 
 }  // namespace
@@ -12,9 +13,19 @@ std::uint32_t changedAt = 0;
 void SetStatus(int number)
 {
     currentStatus = number;
+    currentText.Free();
+    changedAt = GetTickCount();
+}
+
+void SetStatusText(const String& textW)
+{
+    currentStatus = -1;
+    currentText = textW;
     changedAt = GetTickCount();
 }
 
 int CurrentStatus() { return currentStatus; }
+
+const String& CurrentStatusText() { return currentText; }
 
 std::uint32_t StatusChangedAt() { return changedAt; }

@@ -1,14 +1,20 @@
 // The status line of the progress page: the phase the installation is in.
 #pragma once
 
+#include "core/String.h"
+
 #include <cstdint>
 
 // Makes localised string `number` the current status and notes the time of
 // the change (the progress page keeps each status visible for the script's
 // minimum time). The page that shows the text arrives with the wizard.
 void SetStatus(int number);
+// A text of its own as the current status (a path being written, ...);
+// the current status number becomes -1.
+void SetStatusText(const String& textW);
 
-// The string number of the current status (-1 before the first) and the
-// tick count of its change.
+// The string number of the current status (-1 before the first and for a
+// text of its own), that text, and the tick count of the change.
 int CurrentStatus();
+const String& CurrentStatusText();
 std::uint32_t StatusChangedAt();
