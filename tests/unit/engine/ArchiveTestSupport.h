@@ -1,0 +1,58 @@
+// In-process reading of crafted installers through the engine's archive: the
+// installer file is mapped as a module (sections at their virtual
+// addresses), and fatal messages go to stderr as "[caption] text" so that
+// death tests can match them.
+#pragma once
+
+#include "engine/Archive.h"
+#include "engine/InstallSettings.h"
+#include "engine/StartupSettings.h"
+#include "format/ArchiveWriter.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The installer crafted for the running test, mapped while the object lives.
+class MappedInstaller {
+public:
+    MappedInstaller(const format::ArchiveContents& contents, const format::WriterOptions& options,
+                    const wchar_t* suffix = L".exe");
+    ~MappedInstaller();
+    MappedInstaller(const MappedInstaller&) = delete;
+    MappedInstaller& operator=(const MappedInstaller&) = delete;
+
+    const std::wstring& Path() const { return path_; }
+    std::string UnixPath() const;
+    const void* Image() const { return module_; }
+
+private:
+    std::wstring name_;
+    std::wstring path_;
+    HMODULE module_ = nullptr;
+};
+
+// Writes the file of a crafted installer without mapping it.
+std::wstring CraftedFile(const format::ArchiveContents& contents, const format::WriterOptions& options,
+                         const wchar_t* suffix);
+
+// Fatal messages as "[caption] text" on stderr, one line with its line
+// breaks written as "\r" and "\n"; the fatal path then ends the process with
+// exit code 1.
+void PrintFatalMessages();
+
+// A gtest regular expression that finds `text` literally.
+std::string Literally(const std::string& text);
+
+struct EngineRead {
+    InstallSettings settings;
+    std::vector<format::FileRecord> files;
+};
+
+// Archive, script and uninstaller image through the engine.
+std::unique_ptr<EngineRead> OpenThroughEngine(SetupArchive& archive, const std::wstring& path, const void* image,
+                                              const StartupSettings& startup = {});
+// Then the data area: every record and the end checks.
+void ReadDataArea(SetupArchive& archive, EngineRead& read);
