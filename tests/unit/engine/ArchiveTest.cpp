@@ -184,7 +184,7 @@ TEST(FileDataArea, FailedReadReportsSizeAndPosition)
     EXPECT_EXIT(
         {
             PrintFatalMessages();
-            if (CutLastByte(installer.Path(), installer.UnixPath()))
+            if (CutLastByte(installer.Path(), UnixPathOf(installer.Path())))
                 ReadDataArea(archive, *read);
         },
         ::testing::ExitedWithCode(1), Literally(expected) + "\\d+$");

@@ -65,21 +65,11 @@ std::wstring CraftedFile(const format::ArchiveContents& contents, const format::
     return path;
 }
 
-MappedInstaller::MappedInstaller(const format::ArchiveContents& contents, const format::WriterOptions& options,
-                                 const wchar_t* suffix)
-    : name_(FileNameForCurrentTest(suffix)), path_(CraftedFile(contents, options, suffix))
+std::string UnixPathOf(const std::wstring& craftedPath)
 {
-    module_ = LoadLibraryExW(path_.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
-    EXPECT_NE(module_, nullptr) << "the installer cannot be mapped";
+    const std::wstring name = craftedPath.substr(craftedPath.find_last_of(L'\\') + 1);
+    return std::string(PALISADE_TEST_OUTPUT) + "/" + Utf8(name.c_str());
 }
-
-MappedInstaller::~MappedInstaller()
-{
-    if (module_)
-        FreeLibrary(module_);
-}
-
-std::string MappedInstaller::UnixPath() const { return std::string(PALISADE_TEST_OUTPUT) + "/" + Utf8(name_.c_str()); }
 
 void PrintFatalMessages()
 {

@@ -8,35 +8,32 @@
 #include "engine/InstallSettings.h"
 #include "engine/StartupSettings.h"
 #include "format/ArchiveWriter.h"
-
-#include <windows.h>
+#include "tests/support/CraftedInstaller.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+// Writes the installer of the running test into the build tree; returns
+// its Windows path.
+std::wstring CraftedFile(const format::ArchiveContents& contents, const format::WriterOptions& options,
+                         const wchar_t* suffix = L".exe");
+std::string UnixPathOf(const std::wstring& craftedPath);
+
 // The installer crafted for the running test, mapped while the object lives.
 class MappedInstaller {
 public:
-    MappedInstaller(const format::ArchiveContents& contents, const format::WriterOptions& options,
-                    const wchar_t* suffix = L".exe");
-    ~MappedInstaller();
-    MappedInstaller(const MappedInstaller&) = delete;
-    MappedInstaller& operator=(const MappedInstaller&) = delete;
-
+    MappedInstaller(const format::ArchiveContents& contents, const format::WriterOptions& options)
+        : path_(CraftedFile(contents, options)), module_(path_)
+    {
+    }
     const std::wstring& Path() const { return path_; }
-    std::string UnixPath() const;
-    const void* Image() const { return module_; }
+    const void* Image() const { return module_.Image(); }
 
 private:
-    std::wstring name_;
     std::wstring path_;
-    HMODULE module_ = nullptr;
+    MappedModule module_;
 };
-
-// Writes the file of a crafted installer without mapping it.
-std::wstring CraftedFile(const format::ArchiveContents& contents, const format::WriterOptions& options,
-                         const wchar_t* suffix);
 
 // Fatal messages as "[caption] text" on stderr, one line with its line
 // breaks written as "\r" and "\n"; the fatal path then ends the process with
