@@ -6,20 +6,43 @@
 
 #include "core/Fatal.h"
 #include "core/FormatText.h"
+#include "core/List.h"
 
 namespace {
 
 constexpr int kAttempts = 100;
 constexpr unsigned kMaxReleaseAttempts = 50000;
-// The registry is consulted while the heap is exhausted, so it lives in a
-// fixed table instead of on the heap.
-constexpr int kMaxReleasers = 64;
-
 const char* g_advice = "Make sure the hard drive is not full.";
 bool g_hadOutOfMemory = false;
 unsigned g_releaseAttempts = 0;
-MemoryReleaser* g_releasers[kMaxReleasers];
-int g_releaserCount = 0;
+
+// The release registry: each releaser with whether it is still registered.
+// While a release cycle walks it (cycles nest when a releaser's own
+// allocation fails), entries are only added or marked as unregistered, so
+// that a releaser may register or unregister any releaser; the outermost
+// cycle drops the marked ones. Every change allocates before it links, so a
+// cycle run from inside a change finds the registry whole.
+using ReleaseRegistry = List<MemoryReleaser*, bool>;
+int g_releaseCycleDepth = 0;
+
+ReleaseRegistry& Releasers()
+{
+    // Built without allocating, on first use (static initialisers may
+    // register), and never destroyed (static destructors may unregister).
+    alignas(ReleaseRegistry) static unsigned char storage[sizeof(ReleaseRegistry)];
+    static ReleaseRegistry* registry = new (storage) ReleaseRegistry();
+    return *registry;
+}
+
+void DropUnregistered(ReleaseRegistry& registry)
+{
+    Cursor cursor;
+    for (auto* entry = registry.Begin(cursor); entry; entry = registry.Next(cursor)) {
+        if (!entry->value)
+            registry.RemoveAtCursor(cursor);
+    }
+}
+
 // Size of the request that is failing, for the report of the handler.
 std::size_t g_failedRequestSize = 0;
 
@@ -32,24 +55,29 @@ bool RunReleaseCycle()
 {
     g_hadOutOfMemory = true;
     if (++g_releaseAttempts > kMaxReleaseAttempts) return false;
-    // A releaser may unregister itself while it runs: walk a snapshot.
-    MemoryReleaser* releasers[kMaxReleasers];
-    const int count = g_releaserCount;
-    for (int i = 0; i < count; ++i) releasers[i] = g_releasers[i];
+    ReleaseRegistry& registry = Releasers();
     bool released = false;
-    for (int i = 0; i < count; ++i) {
+    ++g_releaseCycleDepth;
+    Cursor cursor;
+    for (auto* entry = registry.Begin(cursor); entry; entry = registry.Next(cursor)) {
+        if (!entry->value) continue;
         try {
-            if (releasers[i]->ReleaseMemory()) released = true;
+            if (entry->key->ReleaseMemory()) released = true;
         } catch (...) {
         }
     }
+    if (--g_releaseCycleDepth == 0) DropUnregistered(registry);
     return released;
 }
 
+// The report lives outside the stack, so that the dump shows the frames of
+// the failing callers rather than the report itself. The fatal path runs once.
+char g_report[2048];
+
 [[noreturn]] __attribute__((noinline)) void ReportOutOfMemory(std::size_t size)
 {
-    char report[2048];
-    int used = FormatText(report, sizeof report,
+    char* report = g_report;
+    int used = FormatText(report, sizeof g_report,
                           "%s.\r\nAdvice: %s\r\nRequested size = %zu (0x%08zX)\r\n\r\nStack contents:",
                           "Out Of Memory", g_advice, size, size);
     volatile std::uint32_t markers[2] = {0x11223344u, 0x55667788u};
@@ -58,7 +86,7 @@ bool RunReleaseCycle()
         reinterpret_cast<const volatile std::uint32_t*>(reinterpret_cast<std::uintptr_t>(markers));
     for (int i = 0; i < 80; ++i) {
         const std::uint32_t value = word[i];
-        used += FormatText(report + used, static_cast<int>(sizeof report) - used, "%s%08X",
+        used += FormatText(report + used, static_cast<int>(sizeof g_report) - used, "%s%08X",
                            i % 8 == 0 ? "\r" : " ", value);
     }
     FatalError("%s", report);
@@ -121,19 +149,16 @@ void* operator new(std::size_t size)
 
 void RegisterReleaser(MemoryReleaser* releaser)
 {
-    for (int i = 0; i < g_releaserCount; ++i)
-        if (g_releasers[i] == releaser) return;
-    CORE_CHECK(g_releaserCount < kMaxReleasers);
-    g_releasers[g_releaserCount++] = releaser;
+    Releasers().Set(releaser, true);
 }
 
 void UnregisterReleaser(MemoryReleaser* releaser)
 {
-    for (int i = 0; i < g_releaserCount; ++i) {
-        if (g_releasers[i] != releaser) continue;
-        for (int j = i + 1; j < g_releaserCount; ++j) g_releasers[j - 1] = g_releasers[j];
-        --g_releaserCount;
-        return;
+    ReleaseRegistry& registry = Releasers();
+    if (g_releaseCycleDepth == 0) {
+        registry.Remove(releaser);
+    } else if (bool* registered = registry.Lookup(releaser)) {
+        *registered = false;
     }
 }
 

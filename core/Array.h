@@ -110,11 +110,7 @@ public:
     // The shorter side of the gap closes it.
     void EraseRange(int first, int last) override
     {
-        if (first < 0)
-            first = 0;
-        if (last > count_ - 1)
-            last = count_ - 1;
-        if (first > last)
+        if (!this->ClipRange(first, last))
             return;
         int removed = last - first + 1;
         if (removed == count_) {
@@ -178,22 +174,21 @@ private:
             std::memmove(Slot(first + shift), Slot(first), sizeof(T*) * n);
     }
 
-    // Index clamped to 0..count. With a spare slot, either the elements
-    // before the index move one slot to the front (when more than half of the
-    // spare slots are in front) or those from the index on move one slot to
-    // the back; an insertion at either end into a free slot there moves
-    // nothing. Without a spare slot the block grows first.
+    // Index clamped to 0..count. Without a spare slot the block grows first
+    // and the elements from the index on move one slot to the back. With one,
+    // an insertion at either end into a free slot there moves nothing;
+    // otherwise the elements before the index move one slot to the front
+    // when more than half of the spare slots are in front, else those from
+    // the index on move one slot to the back.
     T& Insert(int index, T* element)
     {
-        if (index < 0)
-            index = 0;
-        if (index > count_)
-            index = count_;
-        if (count_ == capacity_)
-            Reserve(count_ + 1);
+        index = this->InsertionIndex(index);
         bool intoFreeFront = index == 0 && start_ > 0;
         bool intoFreeBack = index == count_ && start_ + count_ < capacity_;
-        if (intoFreeFront) {
+        if (count_ == capacity_) {
+            Reserve(count_ + 1);
+            MoveSlots(index, count_ - index, 1);
+        } else if (intoFreeFront) {
             --start_;
         } else if (!intoFreeBack) {
             if ((capacity_ - count_) / 2 < start_) {

@@ -38,8 +38,9 @@ bool HasReadOnlyAttribute(const String& wide)
 int FileErrorOfOpen(DWORD error, const String& wide, bool writeAccess)
 {
     switch (error) {
+    // Wine reports a missing drive as a missing file.
     case ERROR_FILE_NOT_FOUND:
-        return FileNotFound;
+        return DriveOfPathIsMissing(wide) ? FileNoSuchDrive : FileNotFound;
     case ERROR_PATH_NOT_FOUND:
         return DriveOfPathIsMissing(wide) ? FileNoSuchDrive : FileDirectoryMissing;
     case ERROR_INVALID_DRIVE:
@@ -170,15 +171,15 @@ int BlockFile::Open(const String& name, unsigned flags, unsigned attributes)
         SetLastError(ERROR_INVALID_NAME);
         return FileInvalidName;
     }
+    canRead_ = (flags & NoRead) == 0;
+    canWrite_ = (flags & NoWrite) == 0;
     unsigned creation = flags & CreationMask;
     if (!ResolveName(name, flags, creation)) {
         DWORD error = GetLastError();
-        int code = error == ERROR_SUCCESS ? FileUnknownError : FileErrorOfOpen(error, wideName_, true);
+        int code = error == ERROR_SUCCESS ? FileUnknownError : FileErrorOfOpen(error, wideName_, canWrite_);
         SetLastError(error);
         return code;
     }
-    canRead_ = (flags & NoRead) == 0;
-    canWrite_ = (flags & NoWrite) == 0;
     int code = OpenHandle((flags & ~CreationMask) | creation, attributes);
     if (code != FileOk)
         return code;
@@ -213,8 +214,13 @@ int BlockFile::OpenHandle(unsigned flags, unsigned attributes)
     bool retriedOnce = false;
     int sharingRetries = 0;
     for (;;) {
-        HANDLE handle = CreateFileW(wideName_.DataW(), access, share, nullptr, disposition,
-                                    systemAttributes, nullptr);
+        HANDLE handle = INVALID_HANDLE_VALUE;
+        // Windows refuses to write to a read-only file; Wine running as root
+        // would let the write through.
+        if (canWrite_ && HasReadOnlyAttribute(wideName_))
+            SetLastError(ERROR_ACCESS_DENIED);
+        else
+            handle = CreateFileW(wideName_.DataW(), access, share, nullptr, disposition, systemAttributes, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             handle_ = handle;
             return FileOk;

@@ -41,7 +41,7 @@ public:
     virtual T* Next(Cursor& cursor) = 0;                                    // 18
     virtual T* Current(Cursor& cursor) = 0;                                 // 19
     virtual T* Previous(Cursor& cursor) = 0;                                // 22
-    // Keeps n elements and returns how many were removed.
+    // Keeps n elements (a List its n newest) and returns how many were removed.
     virtual int TruncateTo(int n) = 0;                                      // 24
     virtual void KeepLast(int) { Unsupported(__LINE__); }                   // 25
     virtual T& InsertFrontCopy(const T&) { Unsupported(__LINE__); }         // 27

@@ -7,30 +7,30 @@ namespace {
 constexpr DWORD kExpansionLimit = 32000;
 constexpr DWORD kValueLimit = 65536;
 
-}  // namespace
-
-bool ExpandEnvironment(const char* text, String& out)
+// The narrow or the wide expansion into a buffer of kExpansionLimit characters.
+template <class Char, class Expand>
+bool ExpandInto(const Char* text, String& out, Expand expand)
 {
     String buffer;
-    buffer.SetLength(kExpansionLimit);
-    const DWORD size = ExpandEnvironmentStringsA(text, buffer.Bytes(), kExpansionLimit);
+    buffer.SetLength(static_cast<int>(kExpansionLimit * sizeof(Char)));
+    const DWORD size = expand(text, reinterpret_cast<Char*>(buffer.Bytes()), kExpansionLimit);
     if (size == 0 || size > kExpansionLimit)
         return false;
-    buffer.SetLength(static_cast<int>(size - 1));
+    buffer.SetLength(static_cast<int>((size - 1) * sizeof(Char)));
     out.Take(buffer);
     return true;
 }
 
+}  // namespace
+
+bool ExpandEnvironment(const char* text, String& out)
+{
+    return ExpandInto(text, out, ExpandEnvironmentStringsA);
+}
+
 bool ExpandEnvironmentW(const wchar_t* text, String& out)
 {
-    String buffer;
-    buffer.SetLengthW(kExpansionLimit);
-    const DWORD size = ExpandEnvironmentStringsW(text, buffer.PtrAtW(0), kExpansionLimit);
-    if (size == 0 || size > kExpansionLimit)
-        return false;
-    buffer.SetLengthW(static_cast<int>(size - 1));
-    out.Take(buffer);
-    return true;
+    return ExpandInto(text, out, ExpandEnvironmentStringsW);
 }
 
 bool GetEnvironment(const wchar_t* name, String& out)

@@ -15,8 +15,15 @@ WideFatalMessageHandler g_wideHandler = nullptr;
 bool g_inFatal = false;
 const char* g_programName = "";
 
-[[noreturn]] void EndProcess()
+// Shows the message unless the fatal path was entered before, then ends
+// the process.
+template <class Show>
+[[noreturn]] void EnterFatalPath(Show show)
 {
+    if (!g_inFatal) {
+        g_inFatal = true;
+        show();
+    }
     ExitProcess(1);
 }
 
@@ -29,11 +36,9 @@ void FatalError(const char* format, ...)
     va_start(args, format);
     FormatTextV(message, kMaxMessage, format, args);
     va_end(args);
-    if (!g_inFatal) {
-        g_inFatal = true;
+    EnterFatalPath([&] {
         if (g_handler) g_handler(message);
-    }
-    EndProcess();
+    });
 }
 
 void FatalErrorW(const wchar_t* format, ...)
@@ -43,8 +48,7 @@ void FatalErrorW(const wchar_t* format, ...)
     va_start(args, format);
     FormatTextWV(message, kMaxMessage, format, args);
     va_end(args);
-    if (!g_inFatal) {
-        g_inFatal = true;
+    EnterFatalPath([&] {
         if (g_wideHandler) {
             g_wideHandler(message);
         } else if (g_handler) {
@@ -52,8 +56,7 @@ void FatalErrorW(const wchar_t* format, ...)
             String::WideToMulti(message, kWholeText, narrow);
             g_handler(narrow.Data());
         }
-    }
-    EndProcess();
+    });
 }
 
 void InternalFatalError(const char* module, int line)

@@ -83,6 +83,19 @@ public:
 protected:
     bool Valid(std::intptr_t index) const { return index >= 0 && index < count_; }
 
+    // Clips first..last to the elements; false when nothing remains.
+    bool ClipRange(int& first, int& last) const
+    {
+        if (first < 0)
+            first = 0;
+        if (last > count_ - 1)
+            last = count_ - 1;
+        return first <= last;
+    }
+
+    // An insertion index clamped to 0..count.
+    int InsertionIndex(int index) const { return index < 0 ? 0 : index > count_ ? count_ : index; }
+
     // Clamps a rotation to 0..count-1; 0 means nothing to do.
     int RotationSteps(int n) const
     {

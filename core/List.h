@@ -75,7 +75,7 @@ public:
     // accepts it.
     static constexpr std::uint32_t kNoBucket = 0x80000000u;
 
-    // No buckets until the first entry (or PrepareBuckets).
+    // No buckets until PrepareBuckets or the first entry, which makes one.
     List() = default;
     // floor((expected + 1) * 1.25) buckets, so at least one.
     explicit List(int expected) { PrepareBuckets(expected); }

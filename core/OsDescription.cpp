@@ -74,12 +74,15 @@ const char* EditionText(std::uint32_t productNumber)
 class Description {
 public:
     Description(const OsVersionRecord& version, const OsEditionMetrics& metrics, int options)
-        : v_(version), metrics_(metrics), details_(!(options & OsOmitEdition))
+        : v_(version),
+          metrics_(metrics),
+          details_(!(options & OsOmitEdition)),
+          servicePack_(!(options & OsOmitServicePack))
     {
         text_.Assign("Windows ");
     }
 
-    String Build(int options)
+    String Build()
     {
         switch (v_.platformId) {
         case kPlatformWin32s:
@@ -92,11 +95,11 @@ public:
             NameNt();
             break;
         }
-        if (details_ && v_.major > 5)
+        if (v_.major > 5)
             Detail(EditionText(v_.productNumber));
-        if (details_ && v_.is64Bit)
-            text_.Append(" x64");
-        if (!(options & OsOmitServicePack)) {
+        if (v_.is64Bit)
+            Detail(" x64");
+        if (servicePack_) {
             if (v_.servicePack[0] != ' ')
                 text_.AppendChar(' ');
             text_.Append(v_.servicePack);
@@ -240,6 +243,7 @@ private:
     const OsVersionRecord& v_;
     const OsEditionMetrics& metrics_;
     const bool details_;
+    const bool servicePack_;
     String text_;
 };
 
@@ -292,7 +296,7 @@ OsEditionMetrics CurrentOsEditionMetrics()
 
 String DescribeOs(const OsVersionRecord& version, const OsEditionMetrics& metrics, int options)
 {
-    return Description(version, metrics, options).Build(options);
+    return Description(version, metrics, options).Build();
 }
 
 String OsDescription(int options)

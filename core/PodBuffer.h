@@ -1,5 +1,5 @@
 // A growable array of trivially copyable items on the core allocator, for
-// the library's own scratch lists (the general containers build on String).
+// the scratch lists of the library's own algorithms.
 #pragma once
 
 #include <cstring>

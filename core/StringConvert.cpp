@@ -98,6 +98,19 @@ int CountBreakChanges(const Ch* text, int n, String* out)
     return changed;
 }
 
+// Maps every unit in place; returns how many changed.
+template <class Unit, class Map>
+int MapInPlace(Unit* units, int n, Map map)
+{
+    int changed = 0;
+    for (int i = 0; i < n; ++i) {
+        const Unit mapped = static_cast<Unit>(map(units[i]));
+        changed += mapped != units[i];
+        units[i] = mapped;
+    }
+    return changed;
+}
+
 } // namespace
 
 void String::WidenLatin1(const char* text, int len)
@@ -227,52 +240,26 @@ void String::SwapBytePairs()
 
 int String::ToLowerAscii()
 {
-    int changed = 0;
-    for (int i = 0; i < length_; ++i) {
-        const unsigned c = static_cast<unsigned char>(data_[i]);
-        if (IsAsciiUpper(c)) {
-            data_[i] = static_cast<char>(ToLowerAsciiChar(c));
-            ++changed;
-        }
-    }
-    return changed;
+    return MapInPlace(reinterpret_cast<unsigned char*>(data_), length_,
+                      [](unsigned c) { return ToLowerAsciiChar(c); });
 }
 
 int String::ToUpperAscii()
 {
-    int changed = 0;
-    for (int i = 0; i < length_; ++i) {
-        const unsigned c = static_cast<unsigned char>(data_[i]);
-        if (IsAsciiLower(c)) {
-            data_[i] = static_cast<char>(ToUpperAsciiChar(c));
-            ++changed;
-        }
-    }
-    return changed;
+    return MapInPlace(reinterpret_cast<unsigned char*>(data_), length_,
+                      [](unsigned c) { return ToUpperAsciiChar(c); });
 }
 
 int String::ToLowerW()
 {
-    int changed = 0;
-    wchar_t* units = reinterpret_cast<wchar_t*>(data_);
-    for (int i = 0; i < LengthW(); ++i) {
-        const wchar_t mapped = static_cast<wchar_t>(ToLowerLatin1(units[i]));
-        changed += mapped != units[i];
-        units[i] = mapped;
-    }
-    return changed;
+    return MapInPlace(reinterpret_cast<wchar_t*>(data_), LengthW(),
+                      [](unsigned c) { return ToLowerLatin1(c); });
 }
 
 int String::ToUpperW()
 {
-    int changed = 0;
-    wchar_t* units = reinterpret_cast<wchar_t*>(data_);
-    for (int i = 0; i < LengthW(); ++i) {
-        const wchar_t mapped = static_cast<wchar_t>(ToUpperLatin1(units[i]));
-        changed += mapped != units[i];
-        units[i] = mapped;
-    }
-    return changed;
+    return MapInPlace(reinterpret_cast<wchar_t*>(data_), LengthW(),
+                      [](unsigned c) { return ToUpperLatin1(c); });
 }
 
 bool String::IsAscii() const

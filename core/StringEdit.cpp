@@ -11,7 +11,6 @@
 
 namespace {
 
-// AppendAll and AppendAllW share their walk over the null-terminated list.
 template <class Ch>
 int TotalLength(va_list args, const Ch* first)
 {
@@ -20,6 +19,29 @@ int TotalLength(va_list args, const Ch* first)
         total += std::char_traits<Ch>::length(text);
     CORE_CHECK(total < 0x7FFFFFFF / static_cast<int>(sizeof(Ch)));
     return static_cast<int>(total * sizeof(Ch));
+}
+
+void AppendText(String& target, const char* text)
+{
+    target.Append(text);
+}
+
+void AppendText(String& target, const wchar_t* text)
+{
+    target.AppendW(text);
+}
+
+// Appends the texts up to the null pointer into a block sized once.
+template <class Ch>
+void AppendList(String& target, const Ch* first, va_list args)
+{
+    va_list measure;
+    va_copy(measure, args);
+    const int total = TotalLength(measure, first);
+    va_end(measure);
+    if (total == 0) return;
+    target.Reserve(target.Length() + total + 1024);
+    for (const Ch* text = first; text; text = va_arg(args, const Ch*)) AppendText(target, text);
 }
 
 } // namespace
@@ -63,12 +85,7 @@ void String::AppendAll(const char* first, ...)
 {
     va_list args;
     va_start(args, first);
-    const int total = TotalLength(args, first);
-    va_end(args);
-    if (total == 0) return;
-    Reserve(length_ + total + 1024);
-    va_start(args, first);
-    for (const char* text = first; text; text = va_arg(args, const char*)) Append(text);
+    AppendList(*this, first, args);
     va_end(args);
 }
 
@@ -76,12 +93,7 @@ void String::AppendAllW(const wchar_t* first, ...)
 {
     va_list args;
     va_start(args, first);
-    const int total = TotalLength(args, first);
-    va_end(args);
-    if (total == 0) return;
-    Reserve(length_ + total + 1024);
-    va_start(args, first);
-    for (const wchar_t* text = first; text; text = va_arg(args, const wchar_t*)) AppendW(text);
+    AppendList(*this, first, args);
     va_end(args);
 }
 

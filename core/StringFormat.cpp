@@ -8,23 +8,26 @@ namespace {
 
 constexpr int kFormatBuffer = 65536;   // characters, terminator included
 
-// The wide renderer is the system's, which spells the size_t length prefix
-// "I" instead of "z".
-void SpellSizePrefix(const wchar_t* format, wchar_t* out, int capacity)
+// Wide formats follow the system's convention (%s and %c take wide
+// arguments, %hs and %hc narrow ones); the renderer is the same as for
+// narrow text, which follows the C convention. Respell the conversions.
+void SpellForRenderer(const wchar_t* format, String& out)
 {
-    int w = 0;
-    for (const wchar_t* p = format; *p && w < capacity - 1; ++p) {
-        out[w++] = *p;
+    for (const wchar_t* p = format; *p; ++p) {
+        out.AppendCharW(*p);
         if (*p != L'%') continue;
-        while (p[1] && w < capacity - 1 && wcschr(L"-+ #0123456789.*", p[1])) out[w++] = *++p;
-        if (p[1] == L'%' && w < capacity - 1) {
-            out[w++] = *++p;
-        } else if (p[1] == L'z') {
-            out[w++] = L'I';
+        while (p[1] && wcschr(L"-+ #0123456789.*", p[1])) out.AppendCharW(*++p);
+        if (p[1] == L'%') {
+            out.AppendCharW(*++p);
+        } else if (p[1] == L's' || p[1] == L'c') {
+            out.AppendCharW(L'l');
+        } else if (p[1] == L'h' && (p[2] == L's' || p[2] == L'c')) {
+            ++p;   // narrow argument: the C spelling has no prefix
+        } else if (p[1] == L'w' && (p[2] == L's' || p[2] == L'c')) {
             ++p;
+            out.AppendCharW(L'l');
         }
     }
-    out[w] = 0;
 }
 
 } // namespace
@@ -52,19 +55,14 @@ int FormatTextV(char* buffer, int capacity, const char* format, va_list args)
 int FormatTextWV(wchar_t* buffer, int capacity, const wchar_t* format, va_list args)
 {
     if (capacity <= 0) return 0;
-    wchar_t systemFormat[1024];
-    const wchar_t* used = format;
-    if (wcschr(format, L'z') && wcslen(format) < 1024) {
-        SpellSizePrefix(format, systemFormat, 1024);
-        used = systemFormat;
+    String spelled;
+    SpellForRenderer(format, spelled);
+    const int needed = __mingw_vsnwprintf(buffer, capacity, spelled.DataW(), args);
+    if (needed < 0) {
+        buffer[0] = 0;
+        return 0;
     }
-    const int written = _vsnwprintf(buffer, capacity - 1, used, args);
-    buffer[capacity - 1] = 0;
-    if (written >= 0) {
-        buffer[written] = 0;
-        return written;
-    }
-    return static_cast<int>(wcslen(buffer));
+    return needed < capacity ? needed : capacity - 1;
 }
 
 int String::FormatV(const char* format, va_list args)

@@ -44,7 +44,9 @@ public:
             SplitWildcardPattern(find_, findLength_, patternPortions_);
             SplitWildcardPattern(replacement_, replacementLength_, replacementPortions_);
         }
-        if (flags & FindAnyCharMark)
+        // A character set matches one character, whatever its own length.
+        matchLength_ = (flags & FindCharSet) ? 1 : findLength_;
+        if ((flags & FindAnyCharMark) && !(flags & FindCharSet))
             for (int i = 0; i < findLength_; ++i)
                 if (find_[i] == Ch('?')) markOffsets_.Add(i);
     }
@@ -53,7 +55,7 @@ public:
     {
         if (findLength_ <= 0) return Result(0, -1);
         if (flags_ & FindFirstOnly) maxCount = 1;
-        const bool inPlace = !wildcard_ && replacementLength_ == findLength_;
+        const bool inPlace = !wildcard_ && replacementLength_ == matchLength_;
         const bool backward = (flags_ & FindBackward) && !wildcard_;
         const int searchFlags = flags_ & ~(FindReturnEnd | FindFirstOnly);
         int next = start;
@@ -177,6 +179,7 @@ private:
     const Ch* replacement_;
     int flags_;
     int findLength_ = 0;
+    int matchLength_ = 0;
     int replacementLength_ = 0;
     bool wildcard_ = false;
     WildcardPortions patternPortions_;

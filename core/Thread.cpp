@@ -133,10 +133,48 @@ DWORD WINAPI Thread::StartRoutine(void* thread)
     return 0;
 }
 
+namespace {
+
+// A structured-exception registration on the worker's stack: the system's
+// record (next, handler) followed by the thread it guards.
+struct FaultGuardFrame {
+    FaultGuardFrame* next;
+    void* handler;
+    WorkerThread* thread;
+};
+
+// Gives a fault that nothing inside Run handled to the process's top-level
+// filter; when that filter leaves the fault to the thread, the thread ends.
+extern "C" EXCEPTION_DISPOSITION __cdecl WorkerFaultHandler(EXCEPTION_RECORD* record, void* frame, CONTEXT* context,
+                                                            void*)
+{
+    if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND))
+        return ExceptionContinueSearch;
+    EXCEPTION_POINTERS pointers = {record, context};
+    const LONG answer = UnhandledExceptionFilter(&pointers);
+    if (answer == EXCEPTION_CONTINUE_EXECUTION)
+        return ExceptionContinueExecution;
+    if (answer != EXCEPTION_EXECUTE_HANDLER)
+        return ExceptionContinueSearch;
+    static_cast<FaultGuardFrame*>(frame)->thread->EndAfterFault(record->ExceptionCode);
+}
+
+}  // namespace
+
 void WorkerThread::Body()
 {
-    const std::uint32_t id = GetCurrentThreadId();
-    RegisterWorkerThread(id);
+    RegisterWorkerThread(GetCurrentThreadId());
+    FaultGuardFrame frame = {nullptr, reinterpret_cast<void*>(&WorkerFaultHandler), this};
+    __asm__ __volatile__("movl %%fs:0, %0" : "=r"(frame.next));
+    __asm__ __volatile__("movl %0, %%fs:0" : : "r"(&frame) : "memory");
     Run();
-    UnregisterWorkerThread(id);
+    __asm__ __volatile__("movl %0, %%fs:0" : : "r"(frame.next) : "memory");
+    UnregisterWorkerThread(GetCurrentThreadId());
+}
+
+void WorkerThread::EndAfterFault(DWORD exceptionCode)
+{
+    UnregisterWorkerThread(GetCurrentThreadId());
+    OnFinished();
+    ExitThread(exceptionCode);
 }

@@ -77,11 +77,17 @@ private:
     std::atomic<bool> stopRequested_{false};
 };
 
-// A thread registered, while its body runs, among the worker threads that
-// handle their own faults.
+// A thread that handles its own faults. While Run runs, the thread is in the
+// worker-thread table; a fault that nothing inside Run handles goes to the
+// process's top-level filter, and when that filter answers "execute handler"
+// (the crash filter does for registered workers) the thread ends quietly:
+// finished, its running reference dropped, the process going on.
 class WorkerThread : public Thread {
 public:
     using Thread::Thread;
+
+    // Only for the fault handler, on the faulting thread.
+    [[noreturn]] void EndAfterFault(DWORD exceptionCode);
 
 protected:
     void Body() override;

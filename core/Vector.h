@@ -74,11 +74,7 @@ public:
 
     void EraseRange(int first, int last) override
     {
-        if (first < 0)
-            first = 0;
-        if (last > count_ - 1)
-            last = count_ - 1;
-        if (first > last)
+        if (!this->ClipRange(first, last))
             return;
         int remaining = count_ - (last - first + 1);
         T* block = NewBlock(remaining);
@@ -95,10 +91,7 @@ public:
 
     T& InsertCopyAt(int index, const T& item) override
     {
-        if (index < 0)
-            index = 0;
-        if (index > count_)
-            index = count_;
+        index = this->InsertionIndex(index);
         T* block = NewBlock(count_ + 1);
         CopyRange(block, elements_, index);
         block[index] = item;

@@ -8,6 +8,10 @@ namespace format {
 
 Code ArchiveReader::open(ByteView archive) {
     archive_ = archive;
+    header_ = ArchiveHeader();
+    cipher_.reset();
+    script_.clear();
+    records_.reset();
     ByteReader reader(archive);
     if (Code code = readArchiveHeader(reader, header_); code != Code::Ok) return code;
     if (header_.enciphered()) cipher_.emplace(header_.cipherKey);
@@ -22,7 +26,7 @@ Code ArchiveReader::open(ByteView archive) {
 
 Code ArchiveReader::beginDataAreaInImage(bool compressed) {
     const int64_t inArchive = static_cast<int64_t>(header_.archiveSize) - static_cast<int64_t>(dataOffset_);
-    if (inArchive != header_.dataAreaSize || dataOffset_ + static_cast<size_t>(inArchive) > archive_.size())
+    if (inArchive != header_.dataAreaSize || static_cast<size_t>(inArchive) > archive_.size() - dataOffset_)
         return Code::DataAreaLengthMismatch;
     return beginDataArea(archive_.subspan(dataOffset_, static_cast<size_t>(inArchive)), compressed);
 }

@@ -24,8 +24,6 @@ void ByteWriter::wtext(std::u16string_view value) {
     little(0, 2);
 }
 
-void ByteWriter::patchU32(size_t offset, uint32_t value) { storeU32(bytes_, offset, value); }
-
 uint16_t loadU16(ByteView bytes, size_t offset) {
     return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
 }

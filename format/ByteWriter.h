@@ -22,7 +22,6 @@ public:
     void wtext(std::u16string_view value); // followed by a zero code unit
     void bytes(ByteView value) { bytes_.insert(bytes_.end(), value.begin(), value.end()); }
 
-    void patchU32(size_t offset, uint32_t value);
     size_t size() const { return bytes_.size(); }
     const Bytes& data() const { return bytes_; }
     Bytes take() { return std::move(bytes_); }

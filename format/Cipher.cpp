@@ -4,8 +4,10 @@
 
 namespace format {
 
+size_t encipheredSize(size_t plainSize) { return (plainSize + 4 + 7) / 8 * 8; }
+
 Bytes encipherBuffer(const Blowfish& cipher, ByteView plain) {
-    size_t total = (plain.size() + 4 + 7) / 8 * 8;
+    const size_t total = encipheredSize(plain.size());
     Bytes stored(plain.begin(), plain.end());
     stored.resize(total, 0);
     storeU32(stored, total - 4, static_cast<uint32_t>(plain.size()));

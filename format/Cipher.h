@@ -9,6 +9,7 @@
 namespace format {
 
 Bytes encipherBuffer(const Blowfish& cipher, ByteView plain);
+size_t encipheredSize(size_t plainSize);
 
 // A stored buffer that is empty or not a multiple of 8 bytes is returned as it
 // is (not decoded); one whose length trailer is not between total - 12 and

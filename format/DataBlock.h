@@ -14,8 +14,6 @@ struct BlockCoding {
     const Blowfish* cipher = nullptr;  // null without the cipher
 };
 
-constexpr size_t kBlockFrameSize = 8;  // the length and the checksum
-
 // A piece of the record stream as it is stored: deflated or not, then
 // enciphered or not. The writer can damage the first step's output between
 // the two.

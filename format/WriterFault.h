@@ -21,14 +21,14 @@ enum class WriterFault {
     StubChecksumWrong,       // 40 when ProductFlags bit 32 is set
     ArchiveSizeNegative,     // 45
     FileCountNegative,       // 27
-    ContentSizeNegative,     // 28: first entry -1
-    ContentSizeTooLarge,     // 28: first entry 0x40000001
+    ContentSizeNegative,     // 28: first entry -1 (needs a file)
+    ContentSizeTooLarge,     // 28: first entry 0x40000001 (needs a file)
     DataAreaSizeNegative,    // 29
     ArchiveSizeOneMore,      // 46 with the data area in the image
     ExtraByteAtEnd,          // 46 with the data area in the file
     ScriptStreamDamaged,     // 47: broken zlib header of the script
     DataAreaChecksumWrong,   // 55
-    BlockStreamDamaged,      // 60: broken zlib header of the first block
+    BlockStreamDamaged,      // 60: broken zlib header of the first block (needs compression)
     EmptyBlockFirst,         // 61: a block of length 0 before the first
     BlockChecksumWrong,      // 62: first block
     LastBlockLengthTooLong,  // 63: last block's length one more than stored
@@ -38,5 +38,7 @@ enum class WriterFault {
 };
 
 using WriterFaults = std::set<WriterFault>;
+
+inline bool hasFault(const WriterFaults& faults, WriterFault fault) { return faults.count(fault) != 0; }
 
 }  // namespace format

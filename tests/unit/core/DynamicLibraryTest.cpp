@@ -99,14 +99,24 @@ TEST(DynamicLibrary, KeepLoadedLeavesTheLoadedModule)
     EXPECT_EQ(GetModuleHandleW(L"user32.dll"), library.Module());
 }
 
+class RichEdit final : public DynamicLibrary {
+public:
+    using DynamicLibrary::DynamicLibrary;
+    const wchar_t* FileName() const override { return L"riched20.dll"; }
+};
+
 TEST(DynamicLibrary, ImageResourceRunsNoCode)
 {
-    Kernel32 kernel32(LibraryImageResource);
+    ASSERT_EQ(nullptr, GetModuleHandleW(L"riched20.dll"));
+    RichEdit richEdit(LibraryImageResource | LibraryFromSystemFolder);
     void* pointer = nullptr;
-    EXPECT_FALSE(kernel32.LazyProc("GetTickCount", &pointer));
-    ASSERT_TRUE(kernel32.IsLoaded());
-    EXPECT_NE(GetModuleHandleW(L"kernel32.dll"), kernel32.Module());
-    EXPECT_NE(nullptr, FindResourceW(kernel32.Module(), MAKEINTRESOURCEW(1), RT_VERSION));
+    EXPECT_FALSE(richEdit.LazyProc("CreateTextServices", &pointer));
+    ASSERT_TRUE(richEdit.IsLoaded());
+    EXPECT_EQ(nullptr, GetModuleHandleW(L"riched20.dll"));
+    EXPECT_NE(nullptr, FindResourceW(richEdit.Module(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16)));
+
+    RichEdit loaded;
+    EXPECT_TRUE(loaded.LazyProc("CreateTextServices", &pointer));
 }
 
 TEST(DynamicLibrary, FreeReportsWhetherAModuleWasLoaded)

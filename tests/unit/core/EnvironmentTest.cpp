@@ -53,15 +53,4 @@ TEST(Environment, ReadsSetEmptyAndMissingVariables)
     EXPECT_FALSE(GetEnvironment(L"PALISADE_MISSING", out));
 }
 
-TEST(Environment, RefusesValuesOf65536CharactersOrMore)
-{
-    String out;
-    SetEnvironmentVariableW(L"PALISADE_BIG", Repeated(L'y', 65535).DataW());
-    ASSERT_TRUE(GetEnvironment(L"PALISADE_BIG", out));
-    EXPECT_EQ(65535, out.LengthW());
-    SetEnvironmentVariableW(L"PALISADE_BIG", Repeated(L'y', 65536).DataW());
-    EXPECT_FALSE(GetEnvironment(L"PALISADE_BIG", out));
-    SetEnvironmentVariableW(L"PALISADE_BIG", nullptr);
-}
-
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "core/Win32.h"
@@ -9,23 +11,6 @@
 namespace {
 
 constexpr std::uint8_t kServer = 3;
-
-OsVersionRecord Nt(std::uint32_t major, std::uint32_t minor, std::uint8_t productType = kProductWorkstation,
-                   std::uint16_t suite = 0, std::uint32_t productNumber = 0, bool is64Bit = false,
-                   const char* servicePack = "")
-{
-    OsVersionRecord v = {};
-    v.size = 156;
-    v.major = major;
-    v.minor = minor;
-    v.platformId = kPlatformNt;
-    v.productType = productType;
-    v.suiteMask = suite;
-    v.productNumber = productNumber;
-    v.is64Bit = is64Bit;
-    std::strcpy(v.servicePack, servicePack);
-    return v;
-}
 
 OsVersionRecord Platform(std::uint32_t platform, std::uint32_t major, std::uint32_t minor, std::uint32_t build = 0,
                          const char* servicePack = "")
@@ -39,6 +24,19 @@ OsVersionRecord Platform(std::uint32_t platform, std::uint32_t major, std::uint3
     return v;
 }
 
+OsVersionRecord Nt(std::uint32_t major, std::uint32_t minor, std::uint8_t productType = kProductWorkstation,
+                   std::uint16_t suite = 0, std::uint32_t productNumber = 0, bool is64Bit = false,
+                   const char* servicePack = "")
+{
+    OsVersionRecord v = Platform(kPlatformNt, major, minor, 0, servicePack);
+    v.size = 156;
+    v.productType = productType;
+    v.suiteMask = suite;
+    v.productNumber = productNumber;
+    v.is64Bit = is64Bit;
+    return v;
+}
+
 const OsEditionMetrics kNoMetrics = {false, false, false, false};
 
 struct DescriptionCase {
@@ -47,6 +45,11 @@ struct DescriptionCase {
     int options;
     const char* expected;
 };
+
+void PrintTo(const DescriptionCase& c, std::ostream* out)
+{
+    *out << '"' << c.expected << '"';
+}
 
 class OsDescriptionTable : public testing::TestWithParam<DescriptionCase> {};
 
@@ -125,6 +128,11 @@ struct EditionCase {
     const char* expected;
 };
 
+void PrintTo(const EditionCase& c, std::ostream* out)
+{
+    *out << "product " << c.productNumber;
+}
+
 class OsEditionTable : public testing::TestWithParam<EditionCase> {};
 
 TEST_P(OsEditionTable, AddsTheProductNumbersText)
@@ -165,6 +173,12 @@ struct FamilyCase {
     OsVersionRecord version;
     std::uint32_t bit;
 };
+
+void PrintTo(const FamilyCase& c, std::ostream* out)
+{
+    *out << "platform " << c.version.platformId << " " << c.version.major << "." << c.version.minor
+         << " type " << int(c.version.productType);
+}
 
 class OsFamilyTable : public testing::TestWithParam<FamilyCase> {};
 

@@ -1,5 +1,7 @@
 #include "core/ProgramPath.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +20,11 @@ struct ProgramCase {
     const wchar_t* commandLine;
     const wchar_t* program;
 };
+
+void PrintTo(const ProgramCase& c, std::ostream* out)
+{
+    *out << testing::PrintToString(c.commandLine);
+}
 
 class CommandLineProgramTable : public testing::TestWithParam<ProgramCase> {};
 

@@ -4,42 +4,42 @@
 
 #include "core/CriticalSection.h"
 #include "core/Semaphore.h"
+#include "core/String.h"
 
 namespace {
 
-TEST(CriticalSection, TryEnterFailsWhileAnotherThreadHoldsIt)
+// Whether another thread can enter the section now (it leaves again at once).
+bool EnterableElsewhere(CriticalSection& section)
 {
-    CriticalSection section;
-    section.Enter();
-    EXPECT_TRUE(section.TryEnter());  // the owner enters again
-    section.Leave();
-    bool enteredElsewhere = true;
-    std::thread([&] { enteredElsewhere = section.TryEnter(); }).join();
-    EXPECT_FALSE(enteredElsewhere);
-    section.Leave();
-    std::thread([&] {
-        enteredElsewhere = section.TryEnter();
-        if (enteredElsewhere)
-            section.Leave();
-    }).join();
-    EXPECT_TRUE(enteredElsewhere);
-}
-
-TEST(CriticalSectionLock, HoldsTheSectionForItsScope)
-{
-    CriticalSection section;
-    bool entered = true;
-    {
-        CriticalSectionLock lock(section);
-        std::thread([&] { entered = section.TryEnter(); }).join();
-    }
-    EXPECT_FALSE(entered);
+    bool entered = false;
     std::thread([&] {
         entered = section.TryEnter();
         if (entered)
             section.Leave();
     }).join();
-    EXPECT_TRUE(entered);
+    return entered;
+}
+
+TEST(CriticalSection, TryEnterFailsWhileAnotherThreadHoldsIt)
+{
+    CriticalSection section;
+    EXPECT_TRUE(EnterableElsewhere(section));
+    section.Enter();
+    EXPECT_TRUE(section.TryEnter());  // the owner enters again
+    section.Leave();
+    EXPECT_FALSE(EnterableElsewhere(section));
+    section.Leave();
+    EXPECT_TRUE(EnterableElsewhere(section));
+}
+
+TEST(CriticalSectionLock, HoldsTheSectionForItsScope)
+{
+    CriticalSection section;
+    {
+        CriticalSectionLock lock(section);
+        EXPECT_FALSE(EnterableElsewhere(section));
+    }
+    EXPECT_TRUE(EnterableElsewhere(section));
 }
 
 TEST(Semaphore, CountsReleasesAndWaits)

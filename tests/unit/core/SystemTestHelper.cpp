@@ -1,16 +1,25 @@
 // A child process for the process and mutex tests. Modes:
-//   priority             exits with its own priority class
+//   show-window          exits with the window state it was given, 100 for none
 //   cwd-is <folder>      exits 0 when the current folder is <folder>, else 1
 //   handle <value>       exits 0 when <value> is an event handle it may set, else 1
 //   hold-mutex <name> <ready event> <quit event>
 //                        owns the named mutex, sets the ready event, waits for
 //                        the quit event and ends without releasing the mutex
+//   pause <ms>           exits 0 after ms milliseconds
 //   sleep                waits until it is terminated
 #include <cwchar>
 
 #include "core/Win32.h"
 
 namespace {
+
+int GivenWindowState()
+{
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    GetStartupInfoW(&startup);
+    return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : 100;
+}
 
 int CurrentFolderIs(const wchar_t* expected)
 {
@@ -42,14 +51,18 @@ int HoldMutex(const wchar_t* name, const wchar_t* readyName, const wchar_t* quit
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc == 2 && std::wcscmp(argv[1], L"priority") == 0)
-        return static_cast<int>(GetPriorityClass(GetCurrentProcess()));
+    if (argc == 2 && std::wcscmp(argv[1], L"show-window") == 0)
+        return GivenWindowState();
     if (argc == 3 && std::wcscmp(argv[1], L"cwd-is") == 0)
         return CurrentFolderIs(argv[2]);
     if (argc == 3 && std::wcscmp(argv[1], L"handle") == 0)
         return CanSetEvent(argv[2]);
     if (argc == 5 && std::wcscmp(argv[1], L"hold-mutex") == 0)
         return HoldMutex(argv[2], argv[3], argv[4]);
+    if (argc == 3 && std::wcscmp(argv[1], L"pause") == 0) {
+        Sleep(std::wcstoul(argv[2], nullptr, 10));
+        return 0;
+    }
     if (argc == 2 && std::wcscmp(argv[1], L"sleep") == 0)
         Sleep(INFINITE);
     return 100;

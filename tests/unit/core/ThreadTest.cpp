@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "core/Fatal.h"
@@ -125,10 +127,53 @@ TEST(Thread, StopRequestReachesTheBody)
     thread->Release();
 }
 
+class FaultingThread final : public ObservedThread {
+public:
+    using ObservedThread::ObservedThread;
+
+protected:
+    void Run() override
+    {
+        // A page that may not be touched (Wine maps address 0 itself).
+        int* volatile forbidden = static_cast<int*>(VirtualAlloc(nullptr, 4096, MEM_RESERVE, PAGE_NOACCESS));
+        *forbidden = 1;
+        ranPastTheFault = true;
+    }
+
+public:
+    std::atomic<bool> ranPastTheFault{false};
+};
+
+// What the crash filter answers for the faults of registered workers.
+LONG WINAPI LeaveWorkerFaultsToTheWorker(EXCEPTION_POINTERS*)
+{
+    return IsWorkerThread(GetCurrentThreadId()) ? EXCEPTION_EXECUTE_HANDLER : EXCEPTION_CONTINUE_SEARCH;
+}
+
+TEST(Thread, WorkerEndsQuietlyAfterAFaultTheFilterLeavesToIt)
+{
+    const LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(LeaveWorkerFaultsToTheWorker);
+    std::atomic<bool> destroyed{false};
+    auto* thread = new FaultingThread(destroyed);
+    ASSERT_TRUE(thread->Start());
+    thread->Wait();
+    SetUnhandledExceptionFilter(previous);
+    EXPECT_TRUE(thread->IsFinished());
+    EXPECT_FALSE(thread->ranPastTheFault);
+    EXPECT_FALSE(destroyed);
+    thread->Release();
+    EXPECT_TRUE(destroyed);
+}
+
 struct PriorityCase {
     int priority;
     int systemPriority;
 };
+
+void PrintTo(const PriorityCase& c, std::ostream* out)
+{
+    *out << "priority " << c.priority;
+}
 
 class ThreadPriorityTable : public testing::TestWithParam<PriorityCase> {};
 
@@ -212,28 +257,22 @@ protected:
     void Run() override {}
 };
 
+// Starting the thread ends the process through the fatal path of the thread library.
+void StartAndWait(Thread* thread)
+{
+    SetFatalMessageHandler(PrintFatalMessage);
+    thread->Start();
+    thread->Wait();
+}
+
 TEST(ThreadDeathTest, BaseRunIsAnInternalFatalError)
 {
-    EXPECT_EXIT(
-        {
-            SetFatalMessageHandler(PrintFatalMessage);
-            auto* thread = new WithoutRun("no run");
-            thread->Start();
-            thread->Wait();
-        },
-        testing::ExitedWithCode(1), "Module: mw_thread");
+    EXPECT_EXIT(StartAndWait(new WithoutRun("no run")), testing::ExitedWithCode(1), "Module: mw_thread");
 }
 
 TEST(ThreadDeathTest, BaseBodyIsAnInternalFatalError)
 {
-    EXPECT_EXIT(
-        {
-            SetFatalMessageHandler(PrintFatalMessage);
-            auto* thread = new WithoutBody("no body");
-            thread->Start();
-            thread->Wait();
-        },
-        testing::ExitedWithCode(1), "Module: mw_thread");
+    EXPECT_EXIT(StartAndWait(new WithoutBody("no body")), testing::ExitedWithCode(1), "Module: mw_thread");
 }
 
 }  // namespace

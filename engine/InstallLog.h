@@ -1,0 +1,35 @@
+// The installation log: progress lines go to a temporary log file while the
+// installation runs, failures to the in-memory failure summary; at the end
+// both become "Install.LOG" in the uninstall data folder.
+#pragma once
+
+#include "core/String.h"
+
+// Creates the temporary log (a unique file in the temporary folder) just
+// before the first installation phase. Lines logged before it exists are
+// dropped.
+bool OpenTemporaryLog();
+// Closes and deletes the temporary log; the exit routine calls it.
+void DiscardTemporaryLog();
+
+// `log text` / `log line`: a narrow text, or a text and "\r\n". Once the log
+// has been finished, lines go straight to Install.LOG.
+void LogText(const char* text);
+void LogLine(const char* text);
+
+// Appends an entry as it stands to the failure summary.
+void AddFailureText(const char* text);
+// `add failure (item)`: localised string 31, the item and the current system
+// error text, as "%s %s\r\n%s\r\n\r\n".
+void AddFailure(const char* item);
+
+const String& FailureSummary();
+bool HasFailures();
+
+// `finish log`: closing message or summary page, Install.LOG written (with
+// ProductFlags bit 6 or after a failure), the log offered, the temporary log
+// deleted. messagesAllowed is false when the crash handler calls it.
+void FinishLog(bool previousInstallationFound, bool messagesAllowed);
+
+// `view log`: Install.LOG with its associated program, else notepad.
+void ViewLog();

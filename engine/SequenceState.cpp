@@ -1,0 +1,7 @@
+#include "engine/SequenceState.h"
+
+SequenceState& Sequence()
+{
+    static SequenceState state;
+    return state;
+}

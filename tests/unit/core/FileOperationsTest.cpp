@@ -1,0 +1,550 @@
+#include "core/FileOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Drives.h"
+#include "core/FileSearch.h"
+#include "core/Folders.h"
+#include "core/ProtectedFolders.h"
+#include "core/Win32.h"
+#include "tests/unit/core/TestFolder.h"
+
+#include <shlobj.h>
+#include <winioctl.h>
+
+namespace {
+
+class FileOperationsTest : public TestFolder {};
+
+// The system's list of operations for the next start: pairs of source and
+// target, kept in one multi-string value that every test of this prefix
+// shares, so a test removes only its own pairs.
+class PendingRenames {
+public:
+    static std::vector<std::wstring> Read()
+    {
+        std::vector<std::wstring> entries;
+        HKEY key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+            return entries;
+        DWORD type = 0;
+        DWORD bytes = 0;
+        if (RegQueryValueExW(key, kValue, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS && type == REG_MULTI_SZ) {
+            std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 2, 0);
+            RegQueryValueExW(key, kValue, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &bytes);
+            size_t count = bytes / sizeof(wchar_t);
+            // Every entry ends in a zero; the list ends after the last pair.
+            for (size_t i = 0; i + 1 < count || (i < count && data[i] != 0);) {
+                std::wstring entry(data.data() + i);
+                entries.push_back(entry);
+                i += entry.size() + 1;
+                if (entries.size() % 2 == 0 && i < count && data[i] == 0)
+                    break;
+            }
+        }
+        RegCloseKey(key);
+        return entries;
+    }
+
+    // Index of the pair (source, target), comparing without case and without
+    // the "\??\" and "!" prefixes; -1 when absent.
+    static int Find(const std::vector<std::wstring>& entries, const String& source, const String& target)
+    {
+        for (size_t i = 0; i + 1 < entries.size(); i += 2)
+            if (SameName(entries[i], Std(source)) && SameName(entries[i + 1], Std(target)))
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    static void Remove(const String& source, const String& target)
+    {
+        std::vector<std::wstring> entries = Read();
+        int index = Find(entries, source, target);
+        if (index < 0)
+            return;
+        entries.erase(entries.begin() + index, entries.begin() + index + 2);
+        HKEY key;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+        if (entries.empty()) {
+            RegDeleteValueW(key, kValue);
+        } else {
+            std::wstring data;
+            for (const std::wstring& entry : entries)
+                data.append(entry).push_back(L'\0');
+            data.push_back(L'\0');
+            RegSetValueExW(key, kValue, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                           static_cast<DWORD>(data.size() * sizeof(wchar_t)));
+        }
+        RegCloseKey(key);
+    }
+
+private:
+    static bool SameName(std::wstring entry, const std::wstring& path)
+    {
+        if (entry.rfind(L"!", 0) == 0)
+            entry.erase(0, 1);
+        if (entry.rfind(L"\\??\\", 0) == 0)
+            entry.erase(0, 4);
+        return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, entry.c_str(), -1, path.c_str(), -1) == CSTR_EQUAL;
+    }
+
+    static constexpr const wchar_t* kKey = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+    static constexpr const wchar_t* kValue = L"PendingFileRenameOperations";
+};
+
+TEST_F(FileOperationsTest, ExistenceOfFilesAndFolders)
+{
+    String file = In(L"file.txt");
+    WriteFixture(file, "abc");
+    EXPECT_TRUE(FileExistsW(file));
+    EXPECT_TRUE(FileExists(NarrowPath(file)));
+    EXPECT_FALSE(FileExistsW(In(L"missing.txt")));
+    EXPECT_TRUE(DirectoryExistsW(Folder()));
+    EXPECT_TRUE(DirectoryExists(NarrowPath(Folder())));
+    EXPECT_FALSE(DirectoryExistsW(In(L"missing")));
+    EXPECT_FALSE(DirectoryExistsW(file));
+    EXPECT_FALSE(DirectoryExistsW(String()));
+    String before = CurrentDirectoryW();
+    DirectoryExistsW(Folder());
+    EXPECT_EQ(Std(CurrentDirectoryW()), Std(before));
+}
+
+TEST_F(FileOperationsTest, FileHeldWithoutSharingStillExists)
+{
+    String file = In(L"held.txt");
+    WriteFixture(file, "abc");
+    HANDLE held = CreateFileW(file.DataW(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(FileExistsW(file));
+    CloseHandle(held);
+}
+
+TEST_F(FileOperationsTest, AttributesAndSize)
+{
+    String file = In(L"sized.txt");
+    WriteFixture(file, "12345");
+    EXPECT_EQ(FileSizeW(file), 5);
+    EXPECT_EQ(FileSize(NarrowPath(file)), 5);
+    EXPECT_EQ(FileSizeW(In(L"missing.txt")), -1);
+    EXPECT_FALSE(IsReadOnlyW(file));
+    ASSERT_TRUE(SetAttributesW(file, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_TRUE(IsReadOnlyW(file));
+    EXPECT_EQ(GetAttributesW(file) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
+              static_cast<unsigned long>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_FALSE(IsReadOnlyW(In(L"missing.txt")));
+    EXPECT_EQ(GetAttributesW(In(L"missing.txt")), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FileOperationsTest, CreateDirectoryTree)
+{
+    String deep = In(L"a\\b\\c");
+    EXPECT_TRUE(CreateDirectoryTreeW(deep));
+    EXPECT_TRUE(DirectoryExistsW(deep));
+    EXPECT_TRUE(CreateDirectoryTreeW(deep));
+    EXPECT_TRUE(CreateDirectoryTree(NarrowPath(In(L"x\\y\\"))));
+    EXPECT_TRUE(DirectoryExistsW(In(L"x\\y")));
+    SetLastError(0);
+    EXPECT_FALSE(CreateDirectoryTreeW(String()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
+    WriteFixture(In(L"plain"), "");
+    EXPECT_FALSE(CreateDirectoryTreeW(In(L"plain\\sub")));
+}
+
+TEST_F(FileOperationsTest, RemoveDirectory)
+{
+    EXPECT_FALSE(RemoveDirectoryW(Wide(L"C:\\")));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_PATHNAME));
+    EXPECT_FALSE(RemoveDirectory(String("C:")));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_PATHNAME));
+
+    String shell = In(L"shell");
+    ASSERT_TRUE(CreateDirectoryW(shell.DataW(), nullptr));
+    WriteFixture(CombineW(shell, Wide(L"Thumbs.db")), "t");
+    WriteFixture(CombineW(shell, Wide(L"desktop.ini")), "d");
+    SetFileAttributesW(CombineW(shell, Wide(L"desktop.ini")).DataW(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_FALSE(RemoveDirectoryW(shell, RemoveKeepShellFiles));
+    EXPECT_TRUE(Exists(CombineW(shell, Wide(L"Thumbs.db"))));
+    String withSeparator = shell;
+    EnsureTrailingSeparatorW(withSeparator);
+    EXPECT_TRUE(RemoveDirectoryW(withSeparator));
+    EXPECT_FALSE(Exists(shell));
+
+    EXPECT_FALSE(RemoveDirectoryW(In(L"missing")));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(FileOperationsTest, DeleteTreeRemovesEverythingBeneath)
+{
+    String tree = In(L"tree");
+    ASSERT_TRUE(CreateDirectoryTreeW(CombineW(tree, Wide(L"sub\\deeper"))));
+    WriteFixture(CombineW(tree, Wide(L"a.txt")), "a");
+    WriteFixture(CombineW(tree, Wide(L"sub\\b.txt")), "b");
+    WriteFixture(CombineW(tree, Wide(L"sub\\deeper\\c.txt")), "c");
+    SetFileAttributesW(CombineW(tree, Wide(L"sub\\b.txt")).DataW(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(DeleteTreeW(tree, DeleteTreePumpMessages));
+    EXPECT_FALSE(Exists(tree));
+    EXPECT_TRUE(DeleteTreeW(In(L"never-there")));
+}
+
+TEST_F(FileOperationsTest, DeleteTreeGoesOnAfterAFailureAndReportsIt)
+{
+    String tree = In(L"tree");
+    ASSERT_TRUE(CreateDirectoryTreeW(CombineW(tree, Wide(L"sub"))));
+    String kept = CombineW(tree, Wide(L"kept.txt"));
+    WriteFixture(kept, "k");
+    WriteFixture(CombineW(tree, Wide(L"sub\\gone.txt")), "g");
+    SetFileAttributesW(kept.DataW(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(DeleteTreeW(tree, DeleteKeepReadOnly));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(Exists(kept));
+    EXPECT_FALSE(Exists(CombineW(tree, Wide(L"sub"))));
+    SetFileAttributesW(kept.DataW(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Makes link a junction (mount point) to target; false with the system's
+// error when the file system cannot.
+bool MakeJunction(const String& link, const String& target)
+{
+    std::wstring substitute = L"\\??\\" + Std(target);
+    struct MountPointBuffer {
+        DWORD tag;
+        WORD dataLength;
+        WORD reserved;
+        WORD substituteOffset;
+        WORD substituteLength;
+        WORD printOffset;
+        WORD printLength;
+        wchar_t paths[MAX_PATH * 2];
+    } buffer = {};
+    WORD substituteBytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+    buffer.tag = IO_REPARSE_TAG_MOUNT_POINT;
+    buffer.substituteLength = substituteBytes;
+    buffer.printOffset = static_cast<WORD>(substituteBytes + sizeof(wchar_t));
+    substitute.copy(buffer.paths, substitute.size());
+    buffer.dataLength = static_cast<WORD>(8 + buffer.printOffset + sizeof(wchar_t));
+    HANDLE handle = CreateFileW(link.DataW(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD returned = 0;
+    BOOL ok = DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, &buffer, 8 + buffer.dataLength, nullptr, 0,
+                              &returned, nullptr);
+    DWORD error = GetLastError();
+    CloseHandle(handle);
+    SetLastError(error);
+    return ok != 0;
+}
+
+TEST_F(FileOperationsTest, DeleteTreeRemovesJunctionsWithoutWalkingThem)
+{
+    String target = In(L"target");
+    String tree = In(L"tree");
+    String link = CombineW(tree, Wide(L"link"));
+    ASSERT_TRUE(CreateDirectoryTreeW(target));
+    ASSERT_TRUE(CreateDirectoryTreeW(link));
+    WriteFixture(CombineW(target, Wide(L"keep.txt")), "kept");
+    if (!MakeJunction(link, target))
+        GTEST_SKIP() << "the file system cannot make a junction (error " << GetLastError() << ")";
+    ASSERT_TRUE(GetAttributesW(link) & FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_TRUE(DeleteTreeW(tree));
+    EXPECT_FALSE(Exists(tree));
+    EXPECT_EQ(ReadFixture(CombineW(target, Wide(L"keep.txt"))), "kept");
+}
+
+int CountEntries(const String& folder)
+{
+    return FindFilesW(CombineW(folder, Wide(L"*")), nullptr);
+}
+
+TEST_F(FileOperationsTest, DeleteTreeRefusesRootsAndProtectedFolders)
+{
+    wchar_t windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    // The Windows folder with a trailing backslash and in another letter case.
+    std::wstring variant = windows;
+    for (wchar_t& c : variant)
+        c = iswupper(c) ? towlower(c) : towupper(c);
+    variant += L"\\";
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    wchar_t profile[MAX_PATH];
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, 0, profile)));
+    wchar_t programFiles[MAX_PATH];
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, programFiles)));
+    wchar_t common[MAX_PATH];
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES_COMMON, nullptr, 0, common)));
+    const std::wstring refused[] = {
+        variant, std::wstring(windows) + L"\\.", system, profile, programFiles, common, L"C:\\Program Files",
+    };
+    for (const std::wstring& path : refused) {
+        String folder(path.c_str());
+        // Guard first: a broken check must not let the walk loose on the prefix.
+        ASSERT_TRUE(IsProtectedFolder(folder)) << std::string(path.begin(), path.end());
+        int before = CountEntries(folder);
+        SetLastError(0);
+        EXPECT_FALSE(DeleteTreeW(folder));
+        EXPECT_EQ(CountEntries(folder), before);
+    }
+    EXPECT_FALSE(DeleteTreeW(Wide(L"C:\\")));
+    EXPECT_FALSE(DeleteTree(String("c:")));
+    EXPECT_FALSE(IsProtectedFolder(In(L"windows")));
+    EXPECT_FALSE(IsProtectedFolder(CombineW(String(windows), Wide(L"sub"))));
+}
+
+TEST_F(FileOperationsTest, DeleteFileClearsReadOnlyUnlessAsked)
+{
+    String file = In(L"ro.txt");
+    WriteFixture(file, "x");
+    SetFileAttributesW(file.DataW(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(DeleteFileW(file, DeleteKeepReadOnly));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(DeleteFileW(file));
+    EXPECT_FALSE(Exists(file));
+}
+
+TEST_F(FileOperationsTest, DeleteFileOfMissingFiles)
+{
+    EXPECT_FALSE(DeleteFileW(In(L"missing.txt")));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(DeleteFileW(In(L"missing.txt"), DeleteMissingIsSuccess));
+    EXPECT_TRUE(DeleteFileW(In(L"missing\\x.txt"), DeleteMissingIsSuccess));
+    EXPECT_FALSE(DeleteFileW(String()));
+}
+
+TEST_F(FileOperationsTest, DeleteFileOnlyEmpty)
+{
+    String full = In(L"full.txt");
+    String empty = In(L"empty.txt");
+    WriteFixture(full, "content");
+    WriteFixture(empty, "");
+    EXPECT_FALSE(DeleteFile(NarrowPath(full), DeleteOnlyEmpty));
+    EXPECT_TRUE(Exists(full));
+    EXPECT_TRUE(DeleteFileW(empty, DeleteOnlyEmpty));
+    EXPECT_FALSE(Exists(empty));
+}
+
+TEST_F(FileOperationsTest, DeleteFileSchedulesForTheNextStart)
+{
+    String file = In(L"later.txt");
+    WriteFixture(file, "x");
+    ASSERT_TRUE(DeleteFileW(file, DeleteAtRestart));
+    EXPECT_TRUE(Exists(file));
+    EXPECT_GE(PendingRenames::Find(PendingRenames::Read(), file, String()), 0);
+    PendingRenames::Remove(file, String());
+    EXPECT_LT(PendingRenames::Find(PendingRenames::Read(), file, String()), 0);
+}
+
+TEST_F(FileOperationsTest, DeleteFileSchedulesWhatIsInUse)
+{
+    String file = In(L"busy.txt");
+    WriteFixture(file, "x");
+    HANDLE held = CreateFileW(file.DataW(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(DeleteFileW(file));
+    EXPECT_TRUE(DeleteFileW(file, DeleteAtRestartOnFailure));
+    CloseHandle(held);
+    EXPECT_GE(PendingRenames::Find(PendingRenames::Read(), file, String()), 0);
+    PendingRenames::Remove(file, String());
+}
+
+// Wine's shell recycles into the freedesktop.org trash of the Unix user
+// (files/ holds the file, info/ a .trashinfo naming its original place),
+// reached here through drive Z:.
+std::wstring UnixTrashFolder()
+{
+    wchar_t value[MAX_PATH];
+    std::wstring folder;
+    if (GetEnvironmentVariableW(L"XDG_DATA_HOME", value, MAX_PATH) > 0) {
+        folder = L"Z:" + std::wstring(value) + L"\\Trash";
+    } else if (GetEnvironmentVariableW(L"WINEHOMEDIR", value, MAX_PATH) > 0) {
+        // "\??\Z:\home\user"
+        folder = value;
+        if (folder.rfind(L"\\??\\", 0) == 0)
+            folder.erase(0, 4);
+        folder += L"\\.local\\share\\Trash";
+    }
+    for (wchar_t& c : folder)
+        if (c == L'/')
+            c = L'\\';
+    return folder;
+}
+
+TEST_F(FileOperationsTest, DeleteFileToTheRecycleBin)
+{
+    std::wstring trash = UnixTrashFolder();
+    if (trash.empty())
+        GTEST_SKIP() << "neither XDG_DATA_HOME nor WINEHOMEDIR is set: not Wine, or Wine without a Unix trash";
+    std::wstring name = L"palisade-recycled-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(GetTickCount()) + L".txt";
+    String file = In(name.c_str());
+    WriteFixture(file, "to the bin");
+    SetFileAttributesW(file.DataW(), FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(DeleteFileW(file, DeleteToRecycleBin)) << "error " << GetLastError();
+    EXPECT_FALSE(Exists(file));
+    String recycled((trash + L"\\files\\" + name).c_str());
+    String info((trash + L"\\info\\" + name + L".trashinfo").c_str());
+    EXPECT_EQ(ReadFixture(recycled), "to the bin");
+    std::string record = ReadFixture(info);
+    EXPECT_NE(record.find(std::string(name.begin(), name.end()) + "\n"), std::string::npos) << record;
+    EXPECT_NE(record.find("Path="), std::string::npos) << record;
+    SetFileAttributesW(recycled.DataW(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(recycled.DataW());
+    ::DeleteFileW(info.DataW());
+}
+
+TEST_F(FileOperationsTest, CopyFile)
+{
+    String source = In(L"source.txt");
+    WriteFixture(source, "source");
+    String target = In(L"copy.txt");
+    EXPECT_TRUE(CopyFileW(source, target));
+    EXPECT_EQ(ReadFixture(target), "source");
+    WriteFixture(target, "older");
+    EXPECT_FALSE(CopyFileW(source, target, CopyFailIfExists));
+    EXPECT_EQ(ReadFixture(target), "older");
+    EXPECT_TRUE(CopyFileW(source, target, CopyOnlyOverEmpty));
+    EXPECT_EQ(ReadFixture(target), "older");
+    WriteFixture(target, "");
+    EXPECT_TRUE(CopyFileW(source, target, CopyOnlyOverEmpty));
+    EXPECT_EQ(ReadFixture(target), "source");
+    EXPECT_TRUE(CopyFile(NarrowPath(source), NarrowPath(In(L"new\\folder")), CopyIntoFolder | CopyCreateFolder));
+    EXPECT_EQ(ReadFixture(In(L"new\\folder\\source.txt")), "source");
+    EXPECT_FALSE(CopyFileW(source, In(L"absent\\copy.txt")));
+    SetLastError(0);
+    EXPECT_FALSE(CopyFileW(String(), target));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+}
+
+TEST_F(FileOperationsTest, MoveFile)
+{
+    String source = In(L"source.txt");
+    String target = In(L"target.txt");
+    EXPECT_FALSE(MoveFileW(source, target));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    WriteFixture(source, "moved");
+    EXPECT_FALSE(MoveFileW(source, target, MoveDestMustExist));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    WriteFixture(target, "old");
+    EXPECT_FALSE(MoveFileW(source, target, MoveDestMustNotExist));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    SetFileAttributesW(target.DataW(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(MoveFileW(source, target, MoveRefuseReadOnlyDest));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(MoveFileW(source, target, MoveDestMustExist));
+    EXPECT_FALSE(Exists(source));
+    EXPECT_EQ(ReadFixture(target), "moved");
+    EXPECT_TRUE(MoveFileW(target, target));
+    EXPECT_TRUE(MoveFileW(target, In(L"TARGET.TXT")));
+    EXPECT_TRUE(MoveFile(NarrowPath(target), NarrowPath(In(L"deep\\er")), MoveIntoFolder | MoveCreateFolder));
+    EXPECT_EQ(ReadFixture(In(L"deep\\er\\target.txt")), "moved");
+}
+
+TEST_F(FileOperationsTest, MoveFileAtRestartLeavesErrorBusy)
+{
+    String source = In(L"new.dll");
+    String target = In(L"old.dll");
+    WriteFixture(source, "new");
+    WriteFixture(target, "old");
+    SetLastError(0);
+    ASSERT_TRUE(MoveFileW(source, target, MoveAtRestart));
+    EXPECT_EQ(GetLastError(), 170u);
+    EXPECT_EQ(ReadFixture(target), "old");
+    EXPECT_GE(PendingRenames::Find(PendingRenames::Read(), source, target), 0);
+    PendingRenames::Remove(source, target);
+    EXPECT_LT(PendingRenames::Find(PendingRenames::Read(), source, target), 0);
+}
+
+TEST_F(FileOperationsTest, TempFileName)
+{
+    String name = TempFileNameW(Folder(), String());
+    EXPECT_TRUE(SamePathW(DirectoryPartW(name), Folder()));
+    EXPECT_EQ(Std(FileNamePartW(name)).rfind(L"MWT", 0), 0u);
+    EXPECT_TRUE(Exists(name));
+    String suffixed = TempFileName(NarrowPath(Folder()), String(".bat"));
+    EXPECT_EQ(StdNarrow(suffixed).substr(suffixed.Length() - 8), ".tmp.bat");
+    EXPECT_TRUE(Exists(WidePath(suffixed)));
+    EXPECT_FALSE(Exists(WidePath(suffixed.Left(suffixed.Length() - 4))));
+    EXPECT_TRUE(TempFileNameW(In(L"missing"), String(), TempNoFallback).IsEmpty());
+    String fallback = TempFileNameW(In(L"missing"), String());
+    ASSERT_FALSE(fallback.IsEmpty());
+    String temp = TemporaryFolderW();
+    StripTrailingSeparatorW(temp);
+    EXPECT_TRUE(SamePathW(DirectoryPartW(fallback), temp));
+    DeleteFileW(fallback);
+}
+
+TEST(DrivesTest, FreeDiskSpaceAndQueries)
+{
+    std::int64_t free = -1;
+    std::int64_t total = -1;
+    ASSERT_TRUE(FreeDiskSpaceW(Wide(L"C:\\some\\folder"), free, total));
+    EXPECT_GT(total, 0);
+    EXPECT_GE(free, 0);
+    EXPECT_LE(free, total);
+    EXPECT_FALSE(FreeDiskSpace(String("\\\\server\\share"), free, total));
+    EXPECT_TRUE(DriveExists(L'C'));
+    EXPECT_TRUE(DriveExists(L'c'));
+    EXPECT_FALSE(DriveExists(AbsentDriveLetter()));
+    EXPECT_EQ(DriveTypeW(Wide(L"C:\\windows")), static_cast<unsigned>(DRIVE_FIXED));
+    EXPECT_FALSE(IsNetworkDriveW(Wide(L"C:\\")));
+    EXPECT_FALSE(IsRemovableDrive(String("C:\\")));
+    VolumeDetails details;
+    ASSERT_TRUE(VolumeInfoW(Wide(L"C:\\windows"), details));
+    EXPECT_FALSE(details.fileSystem.IsEmpty());
+}
+
+class Collector final : public FileInfoSink {
+public:
+    void AddFile(const FileInfo& info) override { found.push_back(info); }
+    std::vector<FileInfo> found;
+};
+
+class StopAt final : public FindFilter {
+public:
+    explicit StopAt(const wchar_t* name) : stop_(name) {}
+    FindAnswer Check(const FileInfo& info) override
+    {
+        if (Std(info.name) == stop_)
+            return FindAnswer::Stop;
+        return Std(info.name).rfind(L"skip", 0) == 0 ? FindAnswer::Skip : FindAnswer::Keep;
+    }
+
+private:
+    std::wstring stop_;
+};
+
+TEST_F(FileOperationsTest, FindFilesWithFilter)
+{
+    WriteFixture(In(L"keep.txt"), "12345");
+    WriteFixture(In(L"skip.txt"), "1");
+    CreateDirectoryW(In(L"folder").DataW(), nullptr);
+    HANDLE file = CreateFileW(In(L"keep.txt").DataW(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    SYSTEMTIME when = {2020, 7, 0, 9, 8, 7, 6, 0};
+    FILETIME stamp;
+    SystemTimeToFileTime(&when, &stamp);
+    SetFileTime(file, nullptr, nullptr, &stamp);
+    CloseHandle(file);
+
+    Collector all;
+    EXPECT_EQ(FindFilesW(In(L"*"), &all), 3);
+    Collector kept;
+    StopAt none(L"-");
+    EXPECT_EQ(FindFilesW(In(L"*.txt"), &kept, &none), 1);
+    ASSERT_EQ(kept.found.size(), 1u);
+    EXPECT_EQ(Std(kept.found[0].name), L"keep.txt");
+    EXPECT_EQ(kept.found[0].size, 5);
+    EXPECT_FALSE(kept.found[0].IsFolder());
+    EXPECT_EQ(StdNarrow(kept.found[0].written.Text()), "2020/07/09 08:07:06");
+
+    StopAt atFolder(L"folder");
+    Collector some;
+    EXPECT_EQ(FindFilesW(In(L"*"), &some, &atFolder), -1);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_REQUEST_ABORTED));
+    EXPECT_EQ(FindFilesW(In(L"*.none"), nullptr), 0);
+    EXPECT_EQ(FindFiles(NarrowPath(In(L"missing\\*")), nullptr), -1);
+}
+
+}  // namespace
