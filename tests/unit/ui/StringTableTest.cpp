@@ -1,6 +1,7 @@
-#include "ui/StringTable.h"
-
 #include "core/SystemFolders.h"
+#include "core/Win32.h"
+#include "ui/StatusLine.h"
+#include "ui/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -10,80 +11,98 @@ namespace {
 
 std::wstring Wide(const String& s) { return std::wstring(s.DataW(), s.LengthW()); }
 
-// Two languages, three strings: [number][language].
-class StringTableTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetStringTable(2, 3);
-        SetLanguageName(0, String(L"Deutsch"));
-        SetLanguageName(1, String(L"English"));
-        SetLocalisedString(0, 0, String(L"Willkommen bei <Product>"));
-        SetLocalisedString(0, 1, String(L"Welcome to <PRODUCT>, <description>, in <os>"));
-        SetLocalisedString(2, 1, String(L"Price: 5 \x20AC \x4E2D"));
-        FinishStringTable();
-        SetPlaceholderValues(String(L"Sample"), String(L"A sample"), String(L"C:\\windows"));
+// A table of `languages` named languages; string n of language l is
+// "<name> <n>" unless set otherwise.
+void FillTable(std::initializer_list<const wchar_t*> languages, int strings)
+{
+    ResetStringTable(static_cast<int>(languages.size()), strings);
+    int language = 0;
+    for (const wchar_t* name : languages) {
+        SetLanguageName(language, String(name));
+        for (int number = 0; number < strings; ++number)
+            SetLocalisedString(number, language,
+                               String((std::wstring(name) + L" " + std::to_wstring(number)).c_str()));
+        ++language;
     }
-};
+    FinishStringTable();
+    SetPlaceholderValues(String(L"Acme Notes"), String(L"Notes for everyone"), WindowsFolderW());
+}
 
-TEST_F(StringTableTest, StartsInTheLanguageNamedEnglish)
+TEST(StringTable, LastLanguageNamedEnglishIsCurrent)
 {
-    EXPECT_TRUE(StringTableRead());
-    EXPECT_EQ(CurrentLanguage(), 1);
-    EXPECT_EQ(Wide(Text(0)), L"Welcome to Sample, A sample, in C:\\windows");
+    FillTable({L"Deutsch", L"English", L"english", L"English"}, 3);
+    EXPECT_EQ(CurrentLanguage(), 3);
+    EXPECT_EQ(Wide(Text(2)), L"English 2");
     SetLanguage(0);
-    EXPECT_EQ(Wide(Text(0)), L"Willkommen bei Sample");
-}
-
-TEST_F(StringTableTest, MissingNumbersAndLanguagesAreEmpty)
-{
-    EXPECT_TRUE(Text(1).IsEmpty());
-    EXPECT_TRUE(Text(3).IsEmpty());
-    EXPECT_TRUE(Text(-1).IsEmpty());
-    EXPECT_TRUE(Text(5000).IsEmpty());
-    SetLanguage(7);
-    EXPECT_EQ(CurrentLanguage(), 1);
-    EXPECT_TRUE(LanguageName(2).IsEmpty());
-}
-
-TEST_F(StringTableTest, NarrowTextMarksWhatTheCodePageCannotHold)
-{
-    String expected;
-    String::WideToMulti(L"Price: 5 \x20AC ", kWholeText, expected, -1, "?");
-    expected.Append("?");
-    EXPECT_EQ(std::string(NarrowText(2).Data()), std::string(expected.Data()));
-}
-
-TEST_F(StringTableTest, LookupLeavesTheTableAsItIs)
-{
-    Text(0);
-    SetPlaceholderValues(String(L"Other"), String(), String());
-    EXPECT_EQ(Wide(Text(0)), L"Welcome to Other, , in ");
-}
-
-TEST(StringTableLanguage, LastEnglishWinsElseTheFirst)
-{
-    ResetStringTable(3, 1);
-    SetLanguageName(0, String(L"English"));
-    SetLanguageName(1, String(L"english"));
-    SetLanguageName(2, String(L"English"));
-    FinishStringTable();
-    EXPECT_EQ(CurrentLanguage(), 2);
-
-    ResetStringTable(2, 1);
-    SetLanguageName(0, String(L"Deutsch"));
-    SetLanguageName(1, String(L"ENGLISH"));
-    FinishStringTable();
+    EXPECT_EQ(Wide(Text(2)), L"Deutsch 2");
+    SetLanguage(9);
     EXPECT_EQ(CurrentLanguage(), 0);
 }
 
-TEST(StringTablePlaceholders, OsIsTheWindowsFolder)
+TEST(StringTable, SingleLanguageNotNamedEnglishIsLanguageZero)
 {
-    ResetStringTable(1, 1);
-    SetLocalisedString(0, 0, String(L"<OS>\\Fonts"));
-    FinishStringTable();
-    SetPlaceholderValues(String(), String(), WindowsFolderW());
-    EXPECT_EQ(Wide(Text(0)), Wide(WindowsFolderW()) + L"\\Fonts");
+    FillTable({L"Fran\u00e7ais"}, 2);
+    EXPECT_EQ(CurrentLanguage(), 0);
+    EXPECT_EQ(LanguageCount(), 1);
+}
+
+TEST(StringTable, LookupOutsideTheTableIsEmpty)
+{
+    FillTable({L"English"}, 120);
+    EXPECT_EQ(Wide(Text(5000)), L"");
+    EXPECT_EQ(Wide(Text(120)), L"");
+    EXPECT_EQ(Wide(Text(-1)), L"");
+    EXPECT_EQ(Wide(Text(119)), L"English 119");
+}
+
+TEST(StringTable, PlaceholdersAreReplacedWithoutCase)
+{
+    FillTable({L"English"}, 2);
+    SetLocalisedString(1, 0, String(L"Welcome to <PRODUCT> (<Description>) in <os>"));
+    EXPECT_EQ(Wide(Text(1)),
+              L"Welcome to Acme Notes (Notes for everyone) in " + Wide(WindowsFolderW()));
+}
+
+TEST(StringTable, NarrowTextReplacesWhatTheCodePageCannotHold)
+{
+    FillTable({L"English"}, 1);
+    SetLocalisedString(0, 0, String(L"Caf\u00e9 \u4e2d"));
+    EXPECT_STREQ(NarrowText(0).Data(), "Caf\xe9 ?");
+}
+
+TEST(StringTable, UninstallerRestoresEntriesIntoLanguageZero)
+{
+    ResetStringTable(0, 0);
+    RestoreStringEntry(58, "Nicht gel\xc3\xb6scht:");
+    RestoreStringEntry(999, "Banner \xe2\x82\xac");
+    RestoreStringEntry(1001, "ignored");
+    RestoreStringEntry(0, "ignored too");
+    EXPECT_EQ(Wide(Text(58)), L"Nicht gel\u00f6scht:");
+    EXPECT_EQ(Wide(BannerText()), L"Banner \u20ac");
+    EXPECT_EQ(Wide(Text(999)), L"");
+    EXPECT_EQ(Wide(Text(1001)), L"");
+    EXPECT_EQ(Wide(Text(0)), L"");
+    RestoreStringEntry(1000, "last");
+    EXPECT_EQ(Wide(Text(1000)), L"last");
+    EXPECT_EQ(Wide(Text(58)), L"Nicht gel\u00f6scht:");
+}
+
+TEST(StringTable, BannerTextGetsItsPlaceholdersOnce)
+{
+    FillTable({L"English"}, 1);
+    SetBannerText(String(L"<product> Setup"));
+    EXPECT_EQ(Wide(BannerText()), L"Acme Notes Setup");
+}
+
+TEST(StatusLine, RecordsTheChange)
+{
+    SetStatus(30);
+    Sleep(50);
+    std::uint32_t before = GetTickCount();
+    SetStatus(77);
+    std::uint32_t after = GetTickCount();
+    EXPECT_EQ(CurrentStatus(), 77);
+    EXPECT_LE(StatusChangedAt() - before, after - before);
 }
 
 }  // namespace
