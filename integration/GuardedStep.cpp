@@ -7,18 +7,16 @@
 
 namespace {
 
-// The frame to resume at, saved by __builtin_setjmp: frame pointer, resume
-// address, stack pointer. The exception list head of the thread (fs:0) is
-// saved beside it, since the frames the system's dispatcher pushed below
-// the guard are abandoned when the step is left.
-struct Guard {
-    void* frame[5];
-    unsigned long exceptionList;
-    Guard* outer;
+// A frame of the thread's exception-handler chain (fs:0), on the guard's
+// stack, with the frame to resume at as saved by __builtin_setjmp (frame
+// pointer, resume address, stack pointer). Handlers that the step installs
+// itself come first in the chain, so a fault that the step's own code
+// handles never reaches the guard.
+struct GuardFrame {
+    GuardFrame* previous;
+    void* handler;
+    void* resume[5];
 };
-
-thread_local Guard* innermost = nullptr;
-PVOID handlerHandle = nullptr;
 
 bool IsFault(DWORD code)
 {
@@ -39,23 +37,23 @@ bool IsFault(DWORD code)
     }
 }
 
-__attribute__((noinline, noreturn)) void ResumeAtGuard(Guard* guard)
+__attribute__((noinline, noreturn)) void ResumeAtGuard(GuardFrame* frame)
 {
-    __builtin_longjmp(guard->frame, 1);
+    __builtin_longjmp(frame->resume, 1);
 }
 
-LONG CALLBACK CatchFaultInGuard(EXCEPTION_POINTERS* exception)
+EXCEPTION_DISPOSITION __cdecl CatchFault(EXCEPTION_RECORD* record, void* establisher, CONTEXT*, void*)
 {
-    Guard* guard = innermost;
-    if (guard == nullptr || !IsFault(exception->ExceptionRecord->ExceptionCode))
-        return EXCEPTION_CONTINUE_SEARCH;
-    ResumeAtGuard(guard);
+    if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) || !IsFault(record->ExceptionCode))
+        return ExceptionContinueSearch;
+    ResumeAtGuard(static_cast<GuardFrame*>(establisher));
 }
 
-__attribute__((noinline)) bool RunStep(Guard& guard, void (*step)(void*), void* context)
+__attribute__((noinline)) bool RunStep(GuardFrame& frame, void (*step)(void*), void* context)
 {
-    if (__builtin_setjmp(guard.frame) != 0)
+    if (__builtin_setjmp(frame.resume) != 0)
         return false;
+    __writefsdword(0, reinterpret_cast<unsigned long>(&frame));
     step(context);
     return true;
 }
@@ -64,17 +62,14 @@ __attribute__((noinline)) bool RunStep(Guard& guard, void (*step)(void*), void* 
 
 bool RunGuarded(void (*step)(void*), void* context, const char* crashText)
 {
-    if (handlerHandle == nullptr)
-        handlerHandle = AddVectoredExceptionHandler(1, CatchFaultInGuard);
-    Guard guard;
-    guard.exceptionList = __readfsdword(0);
-    guard.outer = innermost;
-    innermost = &guard;
-    const bool completed = RunStep(guard, step, context);
-    innermost = guard.outer;
-    if (!completed) {
-        __writefsdword(0, guard.exceptionList);
+    GuardFrame frame;
+    frame.previous = reinterpret_cast<GuardFrame*>(__readfsdword(0));
+    frame.handler = reinterpret_cast<void*>(CatchFault);
+    const bool completed = RunStep(frame, step, context);
+    // After a fault this also drops the frames the system's dispatcher
+    // pushed below the guard.
+    __writefsdword(0, reinterpret_cast<unsigned long>(frame.previous));
+    if (!completed)
         AddFailureText(crashText);
-    }
     return completed;
 }

@@ -1,5 +1,6 @@
 #include "integration/GuardedStep.h"
 
+#include "core/Win32.h"
 #include "engine/InstallLog.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,21 @@ TEST(GuardedStep, FaultAbandonsTheStepWithItsTextAndTheNextStepRuns)
     };
     EXPECT_TRUE(RunGuarded(nested, "outer\r\n"));
     EXPECT_EQ(Failures(), "Crash while pinning to taskbar.\r\ninner\r\n");
+}
+
+// IsBadReadPtr catches the access violation of its probe in a handler of
+// its own: the guard leaves it to that handler.
+TEST(GuardedStep, FaultHandledInsideTheStepIsNotTheGuards)
+{
+    ClearFailureSummary();
+    bool finished = false;
+    auto probing = [&finished] {
+        EXPECT_TRUE(IsBadReadPtr(nullptr, 4));
+        finished = true;
+    };
+    EXPECT_TRUE(RunGuarded(probing, "Crash in step.\r\n"));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(Failures(), "");
 }
 
 }  // namespace
