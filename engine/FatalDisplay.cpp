@@ -1,15 +1,32 @@
 #include "engine/FatalDisplay.h"
 
-#include "core/String.h"
 #include "core/Win32.h"
 #include "engine/ExitRoutine.h"
+#include "ui/StringTable.h"
 
-// The caption becomes localised string 21 once the string table exists;
-// until then (and whenever that string is empty) it is "Error".
+namespace {
+
+constexpr int kErrorCaption = 21;
+
+}  // namespace
+
+String ErrorCaption()
+{
+    String caption = StringTableRead() ? Text(kErrorCaption) : String();
+    if (caption.IsEmpty())
+        caption.AssignW(L"Error");
+    return caption;
+}
+
 void ShowFatalErrorAndExit(const char* message)
 {
     String text;
     String::FromMarkedNarrow(message, text, 1252);
-    MessageBoxW(nullptr, text.DataW(), L"Error", MB_ICONERROR);
+    ShowWideFatalErrorAndExit(text.DataW());
+}
+
+void ShowWideFatalErrorAndExit(const wchar_t* message)
+{
+    MessageBoxW(nullptr, message, ErrorCaption().DataW(), MB_ICONERROR);
     ExitEngine(1);
 }

@@ -2,9 +2,12 @@
 
 #include "core/Fatal.h"
 #include "core/String.h"
+#include "engine/Archive.h"
 #include "engine/CommandLine.h"
 #include "engine/ExitRoutine.h"
 #include "engine/FatalDisplay.h"
+#include "engine/InstallSettings.h"
+#include "engine/ScriptSettings.h"
 #include "engine/StartupSettings.h"
 
 #include <ole2.h>
@@ -53,6 +56,7 @@ void RunEngine(HINSTANCE instance)
     OleInitialize(nullptr);
     EnableTakeOwnershipPrivilege();
     SetFatalMessageHandler(ShowFatalErrorAndExit);
+    SetWideFatalMessageHandler(ShowWideFatalErrorAndExit);
 
     settings.instance = instance;
     settings.largeIcon = LoadEngineIcon(instance, SM_CXICON, SM_CYICON);
@@ -70,5 +74,7 @@ void RunEngine(HINSTANCE instance)
     }
 
     StoreOwnPath(settings);
+    Archive().Open(settings.ownPath, GetModuleHandleW(nullptr));
+    ReadScript(Archive(), settings, Installation());
     FatalError("Installing is not available in this build of %s.", settings.engineTitle.Data());
 }

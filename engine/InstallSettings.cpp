@@ -1,0 +1,7 @@
+#include "engine/InstallSettings.h"
+
+InstallSettings& Installation()
+{
+    static InstallSettings settings;
+    return settings;
+}

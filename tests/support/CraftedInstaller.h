@@ -1,0 +1,29 @@
+// Installers crafted from the real engine image with the archive writer, for
+// tests that run or map them: a small well-formed product and the file
+// helpers to put it on disk.
+#pragma once
+
+#include "format/ArchiveWriter.h"
+#include "format/Bytes.h"
+
+#include <string>
+
+// Strings 13 and 21 of the sample product's one language, "English".
+extern const char16_t kSampleCorruptText[];
+extern const char16_t kSampleErrorCaption[];
+
+// Product "Sample": compressed blocks, two files (the second one spans
+// several blocks of 64 bytes), English strings 0 … 21.
+format::ArchiveContents SampleProduct();
+format::WriterOptions SmallBlocks();
+
+format::Bytes ReadWholeFile(const std::wstring& path);
+bool WriteWholeFile(const std::wstring& path, format::ByteView bytes);
+
+// Writes `contents` as an installer with `stubPath` as stub to `outputPath`;
+// the writer's error text, or empty on success.
+std::string CraftInstaller(const std::wstring& stubPath, const format::ArchiveContents& contents,
+                           const format::WriterOptions& options, const std::wstring& outputPath);
+
+// A file name for the running test: "<suite>-<test>.exe" with "/" replaced.
+std::wstring FileNameForCurrentTest(const wchar_t* suffix = L".exe");
