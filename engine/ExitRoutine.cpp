@@ -1,6 +1,7 @@
 #include "engine/ExitRoutine.h"
 
 #include "core/Win32.h"
+#include "engine/InstallLog.h"
 
 #include <ole2.h>
 
@@ -17,12 +18,12 @@ void ProcessPendingMessages()
 
 }  // namespace
 
-// The progress page, the background window, the temporary log, the
-// notification request and its firewall exception join this sequence with
-// the phases that create them.
+// The progress page, the background window, the notification request and
+// its firewall exception join this sequence with the phases that create them.
 void ExitEngine(int exitCode)
 {
     ProcessPendingMessages();
+    DiscardTemporaryLog();
     OleUninitialize();
     ExitProcess(static_cast<UINT>(exitCode));
 }

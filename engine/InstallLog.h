@@ -6,8 +6,8 @@
 #include "core/String.h"
 
 // Creates the temporary log (a unique file in the temporary folder) just
-// before the first installation phase. Lines logged before it exists are
-// dropped.
+// before the first installation phase; lines go to it from now on, also
+// after an earlier finish. Lines logged before it exists are dropped.
 bool OpenTemporaryLog();
 // Closes and deletes the temporary log; the exit routine calls it.
 void DiscardTemporaryLog();
@@ -20,11 +20,18 @@ void LogLine(const char* text);
 // Appends an entry as it stands to the failure summary.
 void AddFailureText(const char* text);
 // `add failure (item)`: localised string 31, the item and the current system
-// error text, as "%s %s\r\n%s\r\n\r\n".
+// error text, as "%s %s\r\n%s\r\n\r\n". The thread's error code is kept.
 void AddFailure(const char* item);
 
 const String& FailureSummary();
 bool HasFailures();
+// Empties the failure summary, for a run that starts over.
+void ClearFailureSummary();
+
+// The wide path of Install.LOG: the installation directory joined with
+// `UninstallSubdir` and "Install.LOG"; empty while no installation directory
+// has been chosen.
+String InstallLogPathW();
 
 // `finish log`: closing message or summary page, Install.LOG written (with
 // ProductFlags bit 6 or after a failure), the log offered, the temporary log

@@ -1,0 +1,18 @@
+#include "core/Process.h"
+#include "core/Win32.h"
+#include "engine/InstallLog.h"
+
+#include <shellapi.h>
+
+void ViewLog()
+{
+    const String path = InstallLogPathW();
+    HINSTANCE opened = ShellExecuteW(nullptr, L"open", path.DataW(), nullptr, nullptr, SW_SHOWNORMAL);
+    // Results above 32 mean success.
+    if (reinterpret_cast<INT_PTR>(opened) > 32)
+        return;
+    String command(L"notepad.exe \"");
+    command.AppendW(path.DataW(), path.LengthW());
+    command.AppendW(L"\"");
+    RunProcess(command, 0);
+}

@@ -1,0 +1,421 @@
+// The installation log through its interface, with real files: the
+// temporary log in the temporary folder, Install.LOG in a test folder.
+#include "engine/ClosingMessage.h"
+#include "engine/ExitRoutine.h"
+#include "engine/InstallLog.h"
+#include "engine/InstallSettings.h"
+#include "engine/SequenceState.h"
+#include "tests/unit/core/FatalCapture.h"
+#include "tests/unit/core/TestFolder.h"
+
+#include "core/FileErrors.h"
+#include "core/OsDescription.h"
+#include "ui/StringTable.h"
+
+#include <regex>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr std::uint64_t kUninstallRecordFlag = 1ull << 2;
+
+const char kCompletion[] = "Installation Complete";
+const char kNotWritten[] = "Could not write:";
+
+std::string Separator() { return "\r\n\r\n" + std::string(46, '*') + "\r\n"; }
+
+// The "Install date: " values replaced by "<date>", each checked against
+// the mask "d-M-yy h:ii:ssap".
+std::string WithoutDates(const std::string& log)
+{
+    static const std::regex dateLine("Install date: ([^\r]*)\r\n");
+    static const std::regex date("[0-9]{1,2}-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-[0-9]{4} "
+                                 "[0-9]{1,2}:[0-9]{2}:[0-9]{2}[ap]");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), dateLine); it != std::sregex_iterator(); ++it)
+        EXPECT_TRUE(std::regex_match((*it)[1].str(), date)) << "date " << (*it)[1].str();
+    return std::regex_replace(log, dateLine, "Install date: <date>\r\n");
+}
+
+std::string Erased(std::string text, const std::string& part)
+{
+    const size_t at = text.find(part);
+    EXPECT_NE(at, std::string::npos) << part;
+    if (at != std::string::npos)
+        text.erase(at, part.size());
+    return text;
+}
+
+// A product with a string table, in automatic mode, logging always.
+void PrepareProduct()
+{
+    ResetStringTable(1, 50);
+    SetLanguageName(0, String(L"English"));
+    SetLocalisedString(31, 0, String(L"Could not write:"));
+    SetLocalisedString(43, 0, String(L"Installation Complete"));
+    FinishStringTable();
+    ClearFailureSummary();
+
+    InstallSettings& settings = Installation();
+    settings = InstallSettings();
+    settings.automaticMode = true;
+    settings.productNameW = String(L"Palisade Demo");
+    settings.versionW = String(L"2.1");
+    settings.script.uninstallSubdir = "Uninstall";
+    settings.script.productFlags = kLogAlwaysWrittenFlag;
+    Sequence() = SequenceState();
+}
+
+class InstallLogTest : public TestFolder {
+protected:
+    void SetUp() override
+    {
+        TestFolder::SetUp();
+        PrepareProduct();
+        Sequence().installDir = In(L"Product");
+        ASSERT_TRUE(CreateDirectoryW(In(L"Product").DataW(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(In(L"Product\\Uninstall").DataW(), nullptr));
+    }
+
+    void TearDown() override
+    {
+        DiscardTemporaryLog();
+        ClearFailureSummary();
+        Sequence() = SequenceState();
+        TestFolder::TearDown();
+    }
+
+    String LogPath() const { return In(L"Product\\Uninstall\\Install.LOG"); }
+    std::string InstallLog() const { return ReadFixture(LogPath()); }
+
+    // One installation: the temporary log with the given lines, then the
+    // finishing step without messages.
+    void Install(const std::string& lines, bool previousInstallationFound = false)
+    {
+        ASSERT_TRUE(OpenTemporaryLog());
+        LogText(lines.c_str());
+        FinishLog(previousInstallationFound, false);
+    }
+
+    std::string Header(const std::string& insertAfterDate = "") const
+    {
+        return "Installation log for: Palisade Demo\r\n"
+               "Install date: <date>\r\n" +
+               insertAfterDate + "Install location: " + StdNarrow(NarrowPath(In(L"Product"))) +
+               "\r\n"
+               "Installer version: 31.0.5\r\n"
+               "Product version: 2.1\r\n"
+               "Operating system: " +
+               StdNarrow(OsDescription()) + "\r\n\r\n";
+    }
+};
+
+TEST_F(InstallLogTest, FirstLogIsHeaderBodyAndOutcome)
+{
+    LogLine("dropped: no temporary log yet");
+    ASSERT_TRUE(OpenTemporaryLog());
+    LogText("Creating folders... ");
+    LogLine("OK");
+    LogLine("Copying files... FAILED (kept the old one)");
+    FinishLog(false, false);
+
+    EXPECT_EQ(WithoutDates(InstallLog()), Header() +
+                                              "Creating folders... OK\r\n"
+                                              "Copying files... FAILED (kept the old one)\r\n"
+                                              "\r\n" +
+                                              kCompletion + "\r\n");
+}
+
+TEST_F(InstallLogTest, SecondInstallationAppendsAfterTheSeparator)
+{
+    Install("first run\r\n");
+    const std::string first = InstallLog();
+    Install("second run\r\n");
+
+    const std::string both = InstallLog();
+    ASSERT_EQ(both.compare(0, first.size(), first), 0) << "the first log must stay as it was";
+    EXPECT_EQ(WithoutDates(both.substr(first.size())),
+              Separator() + Header() + "second run\r\n\r\n" + kCompletion + "\r\n");
+}
+
+TEST_F(InstallLogTest, BlankProductVersionLeavesOnlyThatLineOut)
+{
+    Install("body\r\n");
+    const std::string withVersion = WithoutDates(InstallLog());
+    for (const wchar_t* blank : {L"", L" \t"}) {
+        ASSERT_TRUE(DeleteFileW(LogPath().DataW()));
+        Installation().versionW = String(blank);
+        Install("body\r\n");
+        EXPECT_EQ(WithoutDates(InstallLog()), Erased(withVersion, "Product version: 2.1\r\n"));
+    }
+}
+
+TEST_F(InstallLogTest, ReplacedVersionFollowsTheProductVersion)
+{
+    Sequence().oldVersion = String("1.9");
+    Install("");
+    EXPECT_NE(InstallLog().find("Product version: 2.1\r\nOverwriting version: 1.9\r\nOperating system: "),
+              std::string::npos);
+}
+
+struct InstallTypeCase {
+    bool uninstallRecord;
+    bool previousInstallationFound;
+    const char* line;   // empty: no line
+};
+
+TEST_F(InstallLogTest, InstallTypeOnlyForProductsWithAnUninstallRecord)
+{
+    const InstallTypeCase cases[] = {
+        {false, false, ""},
+        {false, true, ""},
+        {true, false, "Install type: New\r\n"},
+        {true, true, "Install type: Reinstall\r\n"},
+    };
+    for (const InstallTypeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.uninstallRecord ? "record" : "no record") +
+                     (c.previousInstallationFound ? ", previous" : ", new"));
+        DeleteFileW(LogPath().DataW());
+        Installation().script.productFlags = kLogAlwaysWrittenFlag | (c.uninstallRecord ? kUninstallRecordFlag : 0);
+        Install("", c.previousInstallationFound);
+        EXPECT_EQ(WithoutDates(InstallLog()), Header(c.line) + "\r\n" + kCompletion + "\r\n");
+    }
+}
+
+TEST_F(InstallLogTest, SuccessWithoutAlwaysWrittenFlagWritesNothing)
+{
+    Installation().script.productFlags = 0;
+    Install("body\r\n");
+    EXPECT_FALSE(Exists(LogPath()));
+}
+
+TEST_F(InstallLogTest, FailureWritesTheLogWithoutTheFlagAndEndsInTheSummary)
+{
+    Installation().script.productFlags = 0;
+    ASSERT_TRUE(OpenTemporaryLog());
+    LogLine("Copying files...");
+    SetLastError(ERROR_ACCESS_DENIED);
+    AddFailure("C:\\Product\\locked.dll");
+    AddFailureText("\r\n\r\nINSTALLER CRASHED!\r\nreport\r\n");
+    FinishLog(false, false);
+
+    EXPECT_EQ(WithoutDates(InstallLog()), Header() +
+                                              "Copying files...\r\n"
+                                              "\r\n"
+                                              "*** FAILURE SUMMARY ***\r\n"
+                                              "Could not write: C:\\Product\\locked.dll\r\n" +
+                                              StdNarrow(SystemErrorText(ERROR_ACCESS_DENIED)) +
+                                              "\r\n\r\n"
+                                              "\r\n\r\nINSTALLER CRASHED!\r\nreport\r\n");
+}
+
+TEST_F(InstallLogTest, FailureEntryHoldsTheItemAndTheCurrentSystemError)
+{
+    EXPECT_FALSE(HasFailures());
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    AddFailure("C:\\Missing\\file.txt");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    const std::string errorText = StdNarrow(SystemErrorText(ERROR_PATH_NOT_FOUND));
+    ASSERT_FALSE(errorText.empty());
+    EXPECT_TRUE(HasFailures());
+    EXPECT_EQ(StdNarrow(FailureSummary()), std::string(kNotWritten) + " C:\\Missing\\file.txt\r\n" + errorText + "\r\n\r\n");
+}
+
+TEST_F(InstallLogTest, LinesAfterFinishingGoStraightToInstallLog)
+{
+    Install("body\r\n");
+    const std::string finished = InstallLog();
+    LogText("Failed to launch command: ");
+    LogLine("tool.exe");
+    EXPECT_EQ(InstallLog(), finished + "Failed to launch command: tool.exe\r\n");
+}
+
+TEST_F(InstallLogTest, UnopenableInstallLogIsSkippedSilently)
+{
+    Installation().script.uninstallSubdir = "Not Created";
+    SetLastError(ERROR_ACCESS_DENIED);
+    AddFailure("item");
+    Install("body\r\n");
+    EXPECT_FALSE(Exists(In(L"Product\\Not Created")));
+}
+
+TEST_F(InstallLogTest, NoInstallationDirectoryMeansNoInstallLog)
+{
+    Sequence().installDir = String();
+    EXPECT_TRUE(InstallLogPathW().IsEmpty());
+    SetCurrentDirectoryW(In(L"Product\\Uninstall").DataW());
+    Installation().script.uninstallSubdir = "";
+    Install("body\r\n");
+    EXPECT_FALSE(Exists(In(L"Product\\Uninstall\\Install.LOG")));
+}
+
+// The temporary log stays open for writing while it exists.
+std::string ReadOpenFile(const std::wstring& path)
+{
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+// The files in the temporary folder that hold exactly text.
+std::set<std::wstring> TemporaryFilesHolding(const std::string& text)
+{
+    std::set<std::wstring> found;
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((std::wstring(temp) + L"*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        const std::wstring path = std::wstring(temp) + entry.cFileName;
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ReadOpenFile(path) == text)
+            found.insert(path);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+std::string UniqueLine()
+{
+    return "temporary log of " + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+           " in process " + std::to_string(GetCurrentProcessId()) + "\r\n";
+}
+
+TEST_F(InstallLogTest, TemporaryLogIsAFileInTheTemporaryFolderUntilDiscarded)
+{
+    const std::string line = UniqueLine();
+    ASSERT_TRUE(OpenTemporaryLog());
+    LogText(line.c_str());
+    const std::set<std::wstring> files = TemporaryFilesHolding(line);
+    ASSERT_EQ(files.size(), 1u);
+    DiscardTemporaryLog();
+    EXPECT_FALSE(Exists(String(files.begin()->c_str())));
+}
+
+TEST_F(InstallLogTest, FinishingDeletesTheTemporaryLog)
+{
+    const std::string line = UniqueLine();
+    ASSERT_TRUE(OpenTemporaryLog());
+    LogText(line.c_str());
+    const std::set<std::wstring> files = TemporaryFilesHolding(line);
+    ASSERT_EQ(files.size(), 1u);
+    FinishLog(false, false);
+    EXPECT_FALSE(Exists(String(files.begin()->c_str())));
+}
+
+TEST_F(InstallLogTest, ReopeningStartsAFreshTemporaryLog)
+{
+    const std::string line = UniqueLine();
+    ASSERT_TRUE(OpenTemporaryLog());
+    LogText(line.c_str());
+    const std::set<std::wstring> first = TemporaryFilesHolding(line);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_TRUE(OpenTemporaryLog());
+    EXPECT_FALSE(Exists(String(first.begin()->c_str())));
+    Install("only the second\r\n");
+    EXPECT_EQ(InstallLog().find(line), std::string::npos);
+}
+
+// Death tests: the child runs the test again and ends without tearing down,
+// so these leave no folders behind.
+class InstallLogExitTest : public testing::Test {
+protected:
+    void SetUp() override { PrepareProduct(); }
+};
+
+// The child sees the same line (no process id in it) and ends with another
+// code when it cannot find its temporary log.
+TEST_F(InstallLogExitTest, ExitRoutineDeletesTheTemporaryLog)
+{
+    const std::string line = "temporary log that the exit routine deletes\r\n";
+    EXPECT_EXIT(
+        {
+            OpenTemporaryLog();
+            LogText(line.c_str());
+            if (TemporaryFilesHolding(line).size() != 1)
+                ExitProcess(7);
+            ExitEngine(1);
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(TemporaryFilesHolding(line).empty());
+}
+
+TEST_F(InstallLogExitTest, SummaryPageEndsThroughTheFatalPath)
+{
+    Installation().automaticMode = false;
+    Installation().script.exitProgram = "tool.exe";
+    EXPECT_EXIT(
+        {
+            StartFatalCapture();
+            FinishLog(false, true);
+        },
+        testing::ExitedWithCode(1), "");
+    EXPECT_EQ(CapturedFatalMessage(), "The summary page is not available in this build.");
+}
+
+struct ClosingCase {
+    const char* name;
+    bool automaticMode;
+    bool messagesAllowed;
+    bool failed;
+    std::uint64_t flags;
+    bool exitProgram;
+    ClosingMessage expected;
+    bool offerLogAfterwards;
+};
+
+constexpr std::uint64_t kLog = kLogAlwaysWrittenFlag;
+constexpr std::uint64_t kOffer = kOfferLogFlag;
+constexpr std::uint64_t kRestart = kRestartNeededFlag;
+constexpr std::uint64_t kQuiet = kNoClosingMessageFlag;
+
+const ClosingCase kClosingCases[] = {
+    {"automatic mode, success", true, true, false, kLog | kOffer, true, ClosingMessage::None, true},
+    {"automatic mode, failure", true, true, true, kLog | kOffer, true, ClosingMessage::None, true},
+    {"crash handler, failure", false, false, true, 0, false, ClosingMessage::None, false},
+    {"crash handler, success", false, false, false, kOffer, false, ClosingMessage::None, true},
+    {"failure asks about the log", false, true, true, kQuiet, false, ClosingMessage::ViewLogQuestion, false},
+    {"success without closing message", false, true, false, kQuiet | kOffer, true, ClosingMessage::None, true},
+    {"success, nothing to offer", false, true, false, 0, false, ClosingMessage::Completion, false},
+    {"success, log offered without being written", false, true, false, kOffer, false, ClosingMessage::Completion,
+     false},
+    {"success, log offered", false, true, false, kLog | kOffer, false, ClosingMessage::SummaryPage, true},
+    {"success, exit program", false, true, false, 0, true, ClosingMessage::SummaryPage, false},
+    {"success, restart needed", false, true, false, kLog | kOffer | kRestart, true, ClosingMessage::Completion,
+     true},
+};
+
+TEST(ClosingMessageTest, ChoiceFollowsModeOutcomeAndFlags)
+{
+    for (const ClosingCase& c : kClosingCases) {
+        SCOPED_TRACE(c.name);
+        InstallSettings settings;
+        settings.automaticMode = c.automaticMode;
+        settings.script.productFlags = c.flags;
+        if (c.exitProgram)
+            settings.script.exitProgram = "tool.exe";
+        EXPECT_EQ(ChooseClosingMessage(c.failed, c.messagesAllowed, settings), c.expected);
+        EXPECT_EQ((settings.script.productFlags & kOfferLogFlag) != 0, c.offerLogAfterwards);
+    }
+}
+
+TEST(ClosingMessageTest, EachExitDocumentLeadsToTheSummaryPage)
+{
+    for (std::string format::Script::*field :
+         {&format::Script::exitDocument, &format::Script::exitProgram, &format::Script::exitSecondDocument}) {
+        InstallSettings settings;
+        settings.script.*field = "readme.txt";
+        EXPECT_EQ(ChooseClosingMessage(false, true, settings), ClosingMessage::SummaryPage);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "uninstall/InstallationDeletions.h"
+
+#include "core/FileErrors.h"
+#include "core/Paths.h"
+#include "core/String.h"
+#include "engine/InstallLog.h"
+#include "engine/InstallSettings.h"
+#include "engine/SequenceState.h"
+#include "engine/Variables.h"
+#include "uninstall/ConditionalDeletion.h"
+#include "uninstall/LoggedPath.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::uint64_t kRestartNeededFlag = 1ull << 14;
+
+class InstallationReport final : public DeletionReport {
+public:
+    void Deleted(const String& path) override
+    {
+        Log(String::Formatted("Deleted file: %s\r\n", LoggedPath(path).Data()));
+    }
+
+    void DeletionFailed(const String& path, unsigned long error) override
+    {
+        Log(String::Formatted("Failed to delete file \"%s\": %s\r\n", LoggedPath(path).Data(),
+                              SystemErrorText(error).Data()));
+    }
+
+    void ScheduledAtRestart(const String& path, unsigned long deletionError) override
+    {
+        LogWillBeDeleted(path, deletionError);
+        Installation().script.productFlags |= kRestartNeededFlag;
+    }
+
+    void SchedulingFailed(const String& path, unsigned long deletionError, unsigned long error) override
+    {
+        LogWillBeDeleted(path, deletionError);
+        AddFailureText(String::Formatted("Failed to register \"%s\" for deletion: %s\r\n", LoggedPath(path).Data(),
+                                         SystemErrorText(error).Data())
+                           .Data());
+    }
+
+    bool AnyFileHandled() const { return handled_; }
+
+private:
+    // deletionError 0: the entry asked for the next start only.
+    void LogWillBeDeleted(const String& path, unsigned long deletionError)
+    {
+        String reason = deletionError ? SystemErrorText(deletionError) : String();
+        Log(String::Formatted("File \"%s\" will be deleted after rebooting%s%s\r\n", LoggedPath(path).Data(),
+                              deletionError ? ": " : "", deletionError ? reason.Data() : "."));
+    }
+
+    void Log(const String& line)
+    {
+        LogText(line.Data());
+        handled_ = true;
+    }
+
+    bool handled_ = false;
+};
+
+String AbsolutePattern(const std::string& stored)
+{
+    String pattern = WidePath(String(stored.c_str(), static_cast<int>(stored.size())));
+    ExpandVariablesW(pattern);
+    if (!IsAbsolutePathW(pattern))
+        pattern = CombineW(Sequence().installDir, pattern);
+    return pattern;
+}
+
+}  // namespace
+
+void RunConditionalDeletions()
+{
+    InstallationReport report;
+    for (const format::ConditionalDeletion& entry : Installation().script.conditionalDeletions) {
+        if (entry.flags & DeletionAtInstallation)
+            RunConditionalDeletion(entry, AbsolutePattern(entry.pattern), report);
+    }
+    if (report.AnyFileHandled())
+        LogText("\r\n");
+}
