@@ -1,0 +1,138 @@
+#include "integration/BatchRunner.h"
+
+#include "core/BlockFile.h"
+#include "core/FileErrors.h"
+#include "core/FileOperations.h"
+#include "core/Paths.h"
+#include "core/Process.h"
+#include "core/Win32.h"
+#include "engine/InstallLog.h"
+#include "engine/InstallSettings.h"
+#include "engine/Variables.h"
+#include "integration/BatchFileText.h"
+#include "integration/CommandInterpreter.h"
+
+namespace {
+
+constexpr std::uint64_t kErrorBoxesInAutomaticMode = 1ull << 35;
+
+String AnsiText(const String& wide)
+{
+    String narrow;
+    String::WideToMulti(wide.DataW(), wide.LengthW(), narrow, -1, "?");
+    return narrow;
+}
+
+// The message goes to the log, and to an error box unless nobody is there
+// to read it.
+void ReportFailure(const wchar_t* format, const String& path, unsigned long error)
+{
+    String message;
+    message.FormatW(format, path.DataW(), SystemErrorTextW(error).DataW());
+    const InstallSettings& settings = Installation();
+    if (!settings.automaticMode || (settings.script.productFlags & kErrorBoxesInAutomaticMode))
+        MessageBoxW(nullptr, message.DataW(), L"Error", MB_OK | MB_ICONERROR);
+    LogText(AnsiText(message).Data());
+}
+
+// The installation folder once it exists, else the temporary folder.
+String BatchFolder()
+{
+    String folder = VariableValue(L"InstallDir");
+    if (folder.IsEmpty() || !DirectoryExistsW(folder))
+        folder = TemporaryFolderW();
+    return folder;
+}
+
+bool WriteBatchFile(const String& path, const String& bytes)
+{
+    BlockFile file;
+    if (file.Open(path, BlockFile::WideName | BlockFile::CreateOrTruncate | BlockFile::NoRead) != FileOk)
+        return false;
+    if (file.Write(bytes.Data(), bytes.Length()))
+        return true;
+    const DWORD error = GetLastError();
+    file.Close();
+    DeleteFileW(path);
+    SetLastError(error);
+    return false;
+}
+
+// Creates the empty capture file; on failure logs why and returns false.
+bool CreateCaptureFile(const String& path)
+{
+    BlockFile file;
+    const int code = file.Open(path, BlockFile::WideName | BlockFile::CreateOrTruncate | BlockFile::NoRead);
+    if (code == FileOk)
+        return true;
+    String line("Failed to create batch output capture file.  ");
+    line.Append(FileErrorText(code));
+    line.Append("\r\n", 2);
+    LogText(line.Data());
+    return false;
+}
+
+void LogCapturedOutput(const String& path)
+{
+    BlockFile file;
+    String output;
+    if (file.Open(path, BlockFile::WideName | BlockFile::OpenExisting | BlockFile::NoWrite) != FileOk ||
+        !file.ReadAll(output))
+        return;
+    output.TrimRight();
+    if (output.IsEmpty())
+        return;
+    output.Append("\r\n\r\n", 4);
+    LogText(output.Data());
+}
+
+}  // namespace
+
+bool RunBatch(const String& text, bool hidden, const char* caption)
+{
+    if (text.IsEmpty())
+        return true;
+    if (caption) {
+        String line;
+        line.AppendAll("\r\nRunning ", caption, "...\r\n", nullptr);
+        LogText(line.Data());
+    }
+
+    const String interpreter = CommandInterpreterPath();
+    if (!FileExistsW(interpreter)) {
+        String line;
+        line.AppendAll("The CLI ", AnsiText(interpreter).Data(), " does not exist!\r\n", nullptr);
+        LogText(line.Data());
+        return false;
+    }
+
+    const bool nobodyToAnswer = hidden || Installation().automaticMode;
+    const String folder = BatchFolder();
+    const String batchPath = CombineW(folder, String(kBatchFileName));
+    if (!WriteBatchFile(batchPath, BatchFileBytes(text, nobodyToAnswer))) {
+        ReportFailure(L"Unable to create batch file \"%s\".\r\n\r\n%s", batchPath, GetLastError());
+        return false;
+    }
+
+    String command = ShortPathNameW(batchPath);
+    const String capturePath = CombineW(folder, String(kBatchCaptureFileName));
+    const bool captured = caption && CreateCaptureFile(capturePath);
+    if (captured) {
+        command.AppendW(L" > ");
+        command.Append(ShortPathNameW(capturePath));
+    }
+
+    String commandLine;
+    commandLine.FormatW(L"\"%s\" /c %s", interpreter.DataW(), command.DataW());
+    const unsigned flags = RunWait | RunDispatchMessages | (hidden ? RunHidden : 0);
+    const bool started = RunProcess(commandLine, flags, folder) != RunNotStarted;
+    if (!started)
+        ReportFailure(L"Unable to launch batch file \"%s\".\r\n\r\n%s", batchPath, GetLastError());
+    else if (captured)
+        LogCapturedOutput(capturePath);
+
+    if (captured)
+        DeleteFileW(capturePath);
+    DeleteFileW(batchPath);
+    return started;
+}

@@ -1,0 +1,47 @@
+#include "integration/RestartDecision.h"
+
+#include "engine/InstallSettings.h"
+#include "integration/Shutdown.h"
+#include "ui/StringTable.h"
+
+namespace {
+
+constexpr std::uint64_t kRestartNeeded = 1ull << 14;
+constexpr std::uint64_t kAskInAutomaticMode = 1ull << 41;
+
+constexpr int kRestartTitle = 20;
+constexpr int kRestartQuestion = 37;
+
+// SHTDN_REASON_FLAG_PLANNED | SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_INSTALLATION
+constexpr unsigned long kInstallationRestartReason = 0x80040002;
+
+}  // namespace
+
+RestartChoice RestartChoiceFor(std::uint64_t productFlags, bool automaticMode)
+{
+    if (!(productFlags & kRestartNeeded))
+        return RestartChoice::NotNeeded;
+    if (automaticMode && !(productFlags & kAskInAutomaticMode))
+        return RestartChoice::Restart;
+    return RestartChoice::AskUser;
+}
+
+bool RestartDecided(HWND owner)
+{
+    const InstallSettings& settings = Installation();
+    switch (RestartChoiceFor(settings.script.productFlags, settings.automaticMode)) {
+    case RestartChoice::NotNeeded:
+        return false;
+    case RestartChoice::Restart:
+        return true;
+    case RestartChoice::AskUser:
+        break;
+    }
+    return MessageBoxW(owner, Text(kRestartQuestion).DataW(), Text(kRestartTitle).DataW(),
+                       MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool RestartAfterInstallation()
+{
+    return Shutdown(ShutdownRestart, 0, kInstallationRestartReason);
+}
