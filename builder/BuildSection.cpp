@@ -1,0 +1,31 @@
+// [build]: how the archive is packed; [flags]: raw option bits.
+#include "builder/ProjectSections.h"
+
+#include "format/Codes.h"
+
+void readBuildSection(ProjectTable& root, LoadContext& context)
+{
+    BuildPlan& plan = context.plan;
+    ProjectTable build = root.section("build");
+    setFlag(plan, FlagWord::Product, 5, build.flag("compress", true));
+    plan.compressionLevel = static_cast<int>(build.integer("compression_level", 1, 9).value_or(6));
+    plan.blockSize = static_cast<uint32_t>(build.integer("block_size", 4096, 64 << 20).value_or(1 << 20));
+    if (auto key = build.text("cipher_key")) {
+        std::array<uint8_t, 8> bytes{};
+        bool valid = key->size() == 16 && key->find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+        for (size_t i = 0; valid && i < 8; ++i) bytes[i] = static_cast<uint8_t>(std::stoul(key->substr(2 * i, 2), nullptr, 16));
+        if (!valid)
+            build.errorAt("cipher_key", "[build] cipher_key must be 16 hexadecimal digits (8 bytes)");
+        plan.cipherKey = bytes;
+        plan.archiveFlags |= format::kCipherFlag;
+    }
+    build.finish();
+}
+
+void readRawFlags(ProjectTable& root, LoadContext& context)
+{
+    ProjectTable flags = root.section("flags");
+    context.plan.script.productFlags |= static_cast<uint64_t>(flags.integer("product", 0, INT64_MAX).value_or(0));
+    context.plan.archiveFlags |= static_cast<uint32_t>(flags.integer("archive", 0, UINT32_MAX).value_or(0));
+    flags.finish();
+}

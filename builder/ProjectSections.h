@@ -1,0 +1,68 @@
+#pragma once
+// The readers of the project file's sections, each filling its part of the
+// build plan. Shared by ProjectLoader and the section files.
+#include "builder/BuildPlan.h"
+#include "builder/ProjectTable.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+struct LoadContext {
+    BuildPlan& plan;
+    std::filesystem::path projectDir;
+    std::string file;  // the project file as named in messages
+    Diagnostics& diagnostics;
+    std::optional<int64_t> sourceDateEpoch;
+
+    // The bytes of a file named by a key, relative to the project folder.
+    std::optional<format::Bytes> readAsset(ProjectTable& table, std::string_view key,
+                                           uint64_t maxSize = 0x40000000);
+    // Same for every entry of a list key.
+    std::vector<format::Bytes> readAssets(ProjectTable& table, std::string_view key,
+                                          size_t maxCount);
+};
+
+enum class FlagWord { Product, Archive };
+
+// A boolean key that sets one bit; inverted keys are true when the bit is clear.
+struct FlagSwitch {
+    std::string_view key;
+    FlagWord word;
+    int bit;
+    bool byDefault;
+    bool inverted = false;
+};
+
+// A text key stored as marked narrow text in one script field.
+struct NarrowTextKey {
+    std::string_view key;
+    std::string format::Script::*field;
+};
+
+void readNarrowTexts(ProjectTable& table, const std::vector<NarrowTextKey>& keys, format::Script& script);
+
+void applyFlagSwitches(ProjectTable& table, const std::vector<FlagSwitch>& switches,
+                       BuildPlan& plan);
+void setFlag(BuildPlan& plan, FlagWord word, int bit, bool on);
+
+// A UTC calendar date from a Unix time.
+CalendarDate calendarFromUnix(int64_t seconds);
+format::DateFields dateFields(const CalendarDate& date);
+
+// Reports a text with characters that code page 1252 cannot hold.
+std::string codePage1252Text(ProjectTable& table, std::string_view key, const std::string& text);
+
+void readProductSection(ProjectTable& root, LoadContext& context);
+void readInstallSection(ProjectTable& root, LoadContext& context);
+void readFilesSection(ProjectTable& root, LoadContext& context);
+void readShortcutSections(ProjectTable& root, LoadContext& context);
+void readRegistrySections(ProjectTable& root, LoadContext& context);
+void readSystemSections(ProjectTable& root, LoadContext& context);  // firewall, close, delete
+void readBatchSection(ProjectTable& root, LoadContext& context);
+void readUiSection(ProjectTable& root, LoadContext& context);
+void readUninstallSection(ProjectTable& root, LoadContext& context);
+void readNotifySection(ProjectTable& root, LoadContext& context);
+void readBuildSection(ProjectTable& root, LoadContext& context);
+void readRawFlags(ProjectTable& root, LoadContext& context);

@@ -1,0 +1,22 @@
+#pragma once
+// Source patterns of the project's [[files]]: "dist/**", "docs/*.txt",
+// "bin/app.exe". "*" and "?" match within one path segment, "**" matches
+// any number of folders. Results are sorted so that builds are repeatable.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SourceFile {
+    std::filesystem::path path; // on disk
+    std::string relative;       // "/"-separated, below the pattern's fixed folder
+};
+
+// Expands pattern relative to base. A pattern without wildcards names a file
+// (relative = its file name) or a folder (everything below it). Returns
+// false with a reason in error when the pattern names nothing that exists.
+bool expandSource(const std::filesystem::path& base, std::string_view pattern,
+                  std::vector<SourceFile>& files, std::string& error);
+
+// Whether a "/"-separated relative path matches a pattern of the same form.
+bool matchesPattern(std::string_view pattern, std::string_view relative);

@@ -1,0 +1,16 @@
+#pragma once
+// Conversions from the project file's UTF-8 to the encodings the archive
+// stores: marked narrow text, code page 1252 and UTF-16LE.
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Narrow text under the marker convention: pure ASCII stays as it is, any
+// other text (or one that itself begins with "|") becomes "|" + UTF-8.
+std::string markedNarrow(std::string_view utf8);
+
+// Code page 1252 bytes, or nothing when a character has no place in it.
+std::optional<std::string> toCodePage1252(std::string_view utf8);
+
+// UTF-16 code units (host order; the writer stores them little-endian).
+std::u16string toUtf16(std::string_view utf8);
