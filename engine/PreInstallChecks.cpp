@@ -11,6 +11,7 @@
 #include "engine/SequenceMessages.h"
 #include "engine/SequenceState.h"
 #include "engine/UninstallKey.h"
+#include "engine/UninstallList.h"
 #include "ui/StringTable.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace {
 constexpr std::uint64_t kKeepsUninstallRecord = 1ull << 2;
 constexpr std::uint64_t kSingleInstance = 1ull << 8;
 constexpr std::uint64_t kNeedsMasterProduct = 1ull << 16;
+constexpr std::uint32_t kRemoveLocationValue = 1u << 13;   // ProductFlags2
 
 constexpr unsigned char kSixtyFourBitProduct = 1;
 constexpr unsigned char kThirtyTwoBitProduct = 2;
@@ -105,8 +107,11 @@ void FindPreviousInstallation()
         sequence.previousSharedFiles = ReadUninstallValue(key, L"SharedFiles");
         sequence.previousStartMenu = ReadUninstallValue(key, L"ProductStartMenu");
     }
-    if (sequence.previousLocation.IsEmpty() && !settings.script.previousLocationValue.empty())
-        sequence.previousLocation = ReadRegistryValueAt(WideOfMarked(settings.script.previousLocationValue));
+    const String locationValue = WideOfMarked(settings.script.previousLocationValue);
+    if (sequence.previousLocation.IsEmpty() && !locationValue.IsEmpty())
+        sequence.previousLocation = ReadRegistryValueAt(locationValue);
+    if ((settings.productFlags2 & kRemoveLocationValue) && !locationValue.IsEmpty())
+        RecordFileListItem(FullRegistryValuePath(locationValue), FileListItem::RegistryValue);
     sequence.previousInstallationFound =
         !sequence.previousLocation.IsEmpty() && DirectoryExistsW(sequence.previousLocation);
 }

@@ -31,12 +31,18 @@ String ReadUninstallValue(const RegistryKey& key, const wchar_t* name)
     return value;
 }
 
-String ReadRegistryValueAt(const String& valuePathW)
+String FullRegistryValuePath(const String& valuePathW)
 {
     String path;
     if (valuePathW.AtW(0) != L'\\')
         path.AppendCharW(L'\\');
     path.Append(valuePathW);
+    return path;
+}
+
+String ReadRegistryValueAt(const String& valuePathW)
+{
+    const String path = FullRegistryValuePath(valuePathW);
     int separator = path.LengthW() - 1;
     while (separator > 0 && path.AtW(separator) != L'\\')
         --separator;

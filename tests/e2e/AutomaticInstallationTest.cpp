@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cwchar>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -167,8 +169,16 @@ TEST_F(AutomaticInstallation, MissingPreviousFolderLeavesTheCommandLineChoice)
 struct DowngradeCase {
     const char* version;
     const wchar_t* floor;
+    std::uint64_t extraFlags;
     bool installs;
 };
+
+void PrintTo(const DowngradeCase& c, std::ostream* os)
+{
+    *os << c.version << " over a floor of \"" << std::string(c.floor, c.floor + wcslen(c.floor)) << "\"";
+}
+
+constexpr std::uint64_t kErrorBoxesInAutomaticMode = 1ull << 35;
 
 class DowngradeProtection : public AutomaticInstallation,
                             public ::testing::WithParamInterface<DowngradeCase> {};
@@ -180,17 +190,18 @@ TEST_P(DowngradeProtection, RefusesOnlyVersionsBelowTheFloor)
     RecordPreviousInstallation(Path(L"old"));
     WriteValue(HKEY_LOCAL_MACHINE, kUninstallRoot + name_, L"NoDowngradeBelow", GetParam().floor);
     contents_.script.displayVersion = GetParam().version;
-    contents_.script.productFlags |= 1ull << 6;   // Install.LOG written also after a clean run
+    contents_.script.productFlags |= (1ull << 6) | GetParam().extraFlags;   // bit 6: Install.LOG always
     Install(L"");
     EXPECT_EQ(Exists(Path(L"old\\readme.txt")), GetParam().installs);
     EXPECT_EQ(Exists(Path(L"old\\Install.LOG")), GetParam().installs);
 }
 
 const DowngradeCase kDowngradeCases[] = {
-    {"2.0", L"3.0", false},
-    {"2.9.9", L" 3.0 ", false},
-    {"3.0", L"3.0", true},
-    {"2.0", L"   ", true},
+    {"2.0", L"3.0", 0, false},
+    {"2.9.9", L" 3.0 ", 0, false},
+    {"2.0", L"3.0", kErrorBoxesInAutomaticMode, false},
+    {"3.0", L"3.0", 0, true},
+    {"2.0", L"   ", 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, DowngradeProtection, ::testing::ValuesIn(kDowngradeCases));
