@@ -8,6 +8,7 @@
 #include "core/Win32.h"
 #include "engine/InstallLog.h"
 #include "engine/InstallSettings.h"
+#include "engine/ScriptText.h"
 #include "engine/SequenceBatches.h"
 #include "engine/SequenceMessages.h"
 #include "engine/SequenceState.h"
@@ -20,13 +21,6 @@ constexpr std::uint64_t kPostBatchHidden = 1ull << 24;
 constexpr std::uint64_t kExitBatchHidden = 1ull << 25;
 constexpr std::uint32_t kAnnouncePostBatch = 1u << 7;   // ProductFlags2
 constexpr unsigned char kSixtyFourBitProduct = 1;
-
-String Ansi(const String& wide)
-{
-    String narrow;
-    String::WideToMulti(wide.DataW(), wide.LengthW(), narrow, -1, "?");
-    return narrow;
-}
 
 void RemoveIfEmpty(const String& folder)
 {
@@ -50,7 +44,7 @@ void LaunchOnExit(const String& command)
         return;
     const String error = SystemErrorText(GetLastError());
     String line;
-    line.AppendAll("Failed to launch command: ", Ansi(command).Data(), "\r\n", error.Data(), "\r\n", nullptr);
+    line.AppendAll("Failed to launch command: ", AnsiOfWide(command).Data(), "\r\n", error.Data(), "\r\n", nullptr);
     LogText(line.Data());
 }
 
@@ -68,7 +62,7 @@ void CompleteInstallation()
     const String& command = Startup().launchOnExit;
     if (!command.IsEmpty()) {
         String line;
-        line.Format("Launch on exit: %s\r\n", Ansi(command).Data());
+        line.Format("Launch on exit: %s\r\n", AnsiOfWide(command).Data());
         LogText(line.Data());
     }
     FinishLog(sequence.previousInstallationFound, true);

@@ -34,18 +34,6 @@ constexpr int kQuestionCaption = 20;
 constexpr int kOldVersionText = 72;
 constexpr int kNoDowngradeText = 106;
 
-bool IsBlank(const String& text)
-{
-    String trimmed = text;
-    trimmed.Trim();
-    return trimmed.IsEmpty();
-}
-
-bool IsBlank(const std::string& text)
-{
-    return IsBlank(Narrow(text));
-}
-
 // Old version lower than `version`.
 bool OldVersionBelow(const std::string& version)
 {

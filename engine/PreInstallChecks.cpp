@@ -55,13 +55,6 @@ void CheckExcludedSystems()
     RefuseInstallation(LocalisedFormat(kExcludedSystemText, {description.DataW()}));
 }
 
-bool IsBlank(const String& narrow)
-{
-    String trimmed = narrow;
-    trimmed.Trim();
-    return trimmed.IsEmpty();
-}
-
 void CheckMasterProduct()
 {
     InstallSettings& settings = Installation();

@@ -31,20 +31,13 @@ constexpr unsigned char kSharedInAllUsersData = 1;
 constexpr unsigned char kSharedInCommonFiles32 = 2;
 constexpr unsigned char kSixtyFourBitProduct = 1;
 
-String Ansi(const String& wide)
-{
-    String narrow;
-    String::WideToMulti(wide.DataW(), wide.LengthW(), narrow, -1, "?");
-    return narrow;
-}
-
 void CreateFolderOrLog(const String& folder, const char* what)
 {
     if (CreateDirectoryTreeW(folder))
         return;
     const String error = SystemErrorText(GetLastError());
     String line;
-    line.AppendAll("Failed to create ", what, " \"", Ansi(folder).Data(), "\": ", error.Data(), "\r\n",
+    line.AppendAll("Failed to create ", what, " \"", AnsiOfWide(folder).Data(), "\": ", error.Data(), "\r\n",
                    nullptr);
     LogText(line.Data());
 }

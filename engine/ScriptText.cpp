@@ -25,3 +25,22 @@ String MarkedOfWide(const String& wide)
     String::ToMarkedNarrow(wide.DataW(), narrow, -1, wide.LengthW());
     return narrow;
 }
+
+String AnsiOfWide(const String& wide)
+{
+    String narrow;
+    String::WideToMulti(wide.DataW(), wide.LengthW(), narrow, -1, "?");
+    return narrow;
+}
+
+bool IsBlank(const String& narrow)
+{
+    String trimmed = narrow;
+    trimmed.Trim();
+    return trimmed.IsEmpty();
+}
+
+bool IsBlank(const std::string& narrow)
+{
+    return IsBlank(Narrow(narrow));
+}

@@ -12,3 +12,8 @@ String Wide(const std::u16string& text);
 String WideOfMarked(const String& narrow, int codePage = -1);
 String WideOfMarked(const std::string& narrow, int codePage = -1);
 String MarkedOfWide(const String& wide);
+// ANSI with "?" for characters the code page cannot hold, for log lines.
+String AnsiOfWide(const String& wide);
+// Empty or only blanks.
+bool IsBlank(const String& narrow);
+bool IsBlank(const std::string& narrow);
