@@ -211,4 +211,36 @@ TEST_F(AutomaticInstallation, SingleInstallerRunsAlone)
     ExpectInstalledIn(Path(L"app"));
 }
 
+// The folders of the record are made before the files; at the end the ones
+// left empty are removed again.
+TEST_F(AutomaticInstallation, RecordFoldersAreMadeAndEmptyOnesRemoved)
+{
+    contents_.script.productFlags |= format::kUninstallRecordFlag | (1ull << 6);   // bit 6: Install.LOG always
+    contents_.script.uninstallSubdir = "uninst";
+    const std::wstring shared = Path(L"shared");
+    contents_.script.sharedPath = std::string(shared.begin(), shared.end());
+    Install(L"/d:\"" + Path(L"app") + L"\" /b2:\"if exist `" + shared + L"` echo made>`" +
+            Path(L"shared-made.txt") + L"`\"");
+    EXPECT_EQ(ReadText(Path(L"shared-made.txt")), "made\r\n");
+    EXPECT_FALSE(Exists(shared));
+    EXPECT_NE(ReadText(Path(L"app\\uninst\\Install.LOG")), "");
+    ExpectInstalledIn(Path(L"app"));
+}
+
+// Asked in automatic mode too (ProductFlags bit 41); No means no restart, so
+// the command of /r runs.
+TEST_F(AutomaticInstallation, DeclinedRestartLeavesTheLaunchOnExit)
+{
+    SizeStringTable(38);
+    SetString(37, u"Restart now?");
+    contents_.script.productFlags |= (1ull << 14) | (1ull << 41);
+    const ProgramResult run = Run(L"/a /d:\"" + Path(L"app") + L"\" /r:\"cmd.exe /c echo ran>`" +
+                                  Path(L"launched.txt") + L"`\"",
+                                  [](const SeenDialog&) { return IDNO; });
+    EXPECT_EQ(run.exitCode, 1u);
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    EXPECT_EQ(run.dialogs[0].text, L"Restart now?");
+    EXPECT_TRUE(AppearsWithin(Path(L"launched.txt"), 20000));
+}
+
 }  // namespace
