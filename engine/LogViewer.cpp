@@ -7,6 +7,8 @@
 void ViewLog()
 {
     const String path = InstallLogPathW();
+    if (path.IsEmpty())
+        return;
     HINSTANCE opened = ShellExecuteW(nullptr, L"open", path.DataW(), nullptr, nullptr, SW_SHOWNORMAL);
     // Results above 32 mean success.
     if (reinterpret_cast<INT_PTR>(opened) > 32)

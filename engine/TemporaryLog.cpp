@@ -74,19 +74,16 @@ void LogLine(const char* text)
     Write(line.Data(), line.Length());
 }
 
-bool CopyTemporaryLogTo(BlockFile& destination)
+void CopyTemporaryLogTo(BlockFile& destination)
 {
     BlockFile& file = Log().file;
-    if (!file.IsOpen())
-        return true;
-    if (!file.Seek(0))
-        return false;
+    if (!file.IsOpen() || !file.Seek(0))
+        return;
     std::vector<char> buffer(kCopyPiece);
-    bool copied = true;
-    for (int got; copied && (got = file.ReadSome(buffer.data(), kCopyPiece)) > 0;)
-        copied = destination.Write(buffer.data(), got);
-    file.SeekToEnd();
-    return copied;
+    for (int got; (got = file.ReadSome(buffer.data(), kCopyPiece)) > 0;) {
+        if (!destination.Write(buffer.data(), got))
+            return;
+    }
 }
 
 void SendLinesToInstallLog()

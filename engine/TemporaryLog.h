@@ -3,9 +3,9 @@
 
 class BlockFile;
 
-// Appends everything written to the temporary log so far to destination.
-// True when there was nothing to copy or all of it was copied.
-bool CopyTemporaryLogTo(BlockFile& destination);
+// Appends everything written to the temporary log so far to destination,
+// up to the first write that fails.
+void CopyTemporaryLogTo(BlockFile& destination);
 
 // Deletes the temporary log; later lines are appended to Install.LOG.
 void SendLinesToInstallLog();

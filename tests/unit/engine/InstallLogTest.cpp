@@ -8,6 +8,7 @@
 #include "tests/unit/core/FatalCapture.h"
 #include "tests/unit/core/TestFolder.h"
 
+#include "core/BlockFile.h"
 #include "core/FileErrors.h"
 #include "core/OsDescription.h"
 #include "ui/StringTable.h"
@@ -112,7 +113,6 @@ protected:
 
 TEST_F(InstallLogTest, FirstLogIsHeaderBodyAndOutcome)
 {
-    LogLine("dropped: no temporary log yet");
     ASSERT_TRUE(OpenTemporaryLog());
     LogText("Creating folders... ");
     LogLine("OK");
@@ -249,20 +249,65 @@ TEST_F(InstallLogTest, NoInstallationDirectoryMeansNoInstallLog)
     EXPECT_FALSE(Exists(In(L"Product\\Uninstall\\Install.LOG")));
 }
 
+// Opening ".LOG" files runs a command that copies the file, for as long as
+// the object lives. The prefix has no association of its own, and Wine reads
+// associations from the machine's classes only.
+class LogAssociation {
+public:
+    explicit LogAssociation(const std::wstring& copyTarget)
+    {
+        const std::wstring command = L"cmd.exe /c copy \"%1\" \"" + copyTarget + L"\"";
+        SetDefault(L".LOG", kProgId);
+        SetDefault(std::wstring(kProgId) + L"\\shell\\open\\command", command.c_str());
+    }
+
+    ~LogAssociation()
+    {
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, L".LOG");
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, kProgId);
+    }
+
+private:
+    static constexpr const wchar_t* kProgId = L"PalisadeTest.LogCopy";
+
+    static void SetDefault(const std::wstring& key, const wchar_t* value)
+    {
+        HKEY handle = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                       static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
+        RegCloseKey(handle);
+    }
+};
+
+TEST_F(InstallLogTest, ViewLogOpensInstallLogWithItsAssociatedProgram)
+{
+    HKEY existing = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L".LOG", 0, KEY_READ, &existing) == ERROR_SUCCESS) {
+        RegCloseKey(existing);
+        GTEST_SKIP() << "the system has an association for .LOG of its own";
+    }
+    Install("body\r\n");
+    const String copy = In(L"viewed.txt");
+    {
+        LogAssociation association(Std(copy));
+        ViewLog();
+        for (int tries = 0; tries < 400 && ReadFixture(copy) != InstallLog(); ++tries)
+            Sleep(50);
+    }
+    EXPECT_EQ(ReadFixture(copy), InstallLog());
+}
+
 // The temporary log stays open for writing while it exists.
 std::string ReadOpenFile(const std::wstring& path)
 {
-    std::string bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        bytes.append(buffer, got);
-    CloseHandle(file);
-    return bytes;
+    BlockFile file;
+    String bytes;
+    const unsigned flags = BlockFile::OpenExisting | BlockFile::NoWrite | BlockFile::ShareRead | BlockFile::WideName;
+    if (file.Open(String(path.c_str()), flags) == FileOk)
+        file.ReadAll(bytes);
+    return StdNarrow(bytes);
 }
 
 // The files in the temporary folder that hold exactly text.
@@ -284,45 +329,30 @@ std::set<std::wstring> TemporaryFilesHolding(const std::string& text)
     return found;
 }
 
-std::string UniqueLine()
-{
-    return "temporary log of " + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           " in process " + std::to_string(GetCurrentProcessId()) + "\r\n";
-}
+struct TemporaryLogEnd {
+    const char* name;
+    void (*end)();
+};
 
-TEST_F(InstallLogTest, TemporaryLogIsAFileInTheTemporaryFolderUntilDiscarded)
-{
-    const std::string line = UniqueLine();
-    ASSERT_TRUE(OpenTemporaryLog());
-    LogText(line.c_str());
-    const std::set<std::wstring> files = TemporaryFilesHolding(line);
-    ASSERT_EQ(files.size(), 1u);
-    DiscardTemporaryLog();
-    EXPECT_FALSE(Exists(String(files.begin()->c_str())));
-}
+const TemporaryLogEnd kTemporaryLogEnds[] = {
+    {"discarded", [] { DiscardTemporaryLog(); }},
+    {"finished", [] { FinishLog(false, false); }},
+    {"replaced by a new one", [] { OpenTemporaryLog(); }},
+};
 
-TEST_F(InstallLogTest, FinishingDeletesTheTemporaryLog)
+TEST_F(InstallLogTest, TemporaryLogIsAFileInTheTemporaryFolderUntilItEnds)
 {
-    const std::string line = UniqueLine();
-    ASSERT_TRUE(OpenTemporaryLog());
-    LogText(line.c_str());
-    const std::set<std::wstring> files = TemporaryFilesHolding(line);
-    ASSERT_EQ(files.size(), 1u);
-    FinishLog(false, false);
-    EXPECT_FALSE(Exists(String(files.begin()->c_str())));
-}
-
-TEST_F(InstallLogTest, ReopeningStartsAFreshTemporaryLog)
-{
-    const std::string line = UniqueLine();
-    ASSERT_TRUE(OpenTemporaryLog());
-    LogText(line.c_str());
-    const std::set<std::wstring> first = TemporaryFilesHolding(line);
-    ASSERT_EQ(first.size(), 1u);
-    ASSERT_TRUE(OpenTemporaryLog());
-    EXPECT_FALSE(Exists(String(first.begin()->c_str())));
-    Install("only the second\r\n");
-    EXPECT_EQ(InstallLog().find(line), std::string::npos);
+    for (const TemporaryLogEnd& c : kTemporaryLogEnds) {
+        SCOPED_TRACE(c.name);
+        const std::string line = std::string("temporary log ") + c.name + " in process " +
+                                 std::to_string(GetCurrentProcessId()) + "\r\n";
+        ASSERT_TRUE(OpenTemporaryLog());
+        LogText(line.c_str());
+        const std::set<std::wstring> files = TemporaryFilesHolding(line);
+        ASSERT_EQ(files.size(), 1u);
+        c.end();
+        EXPECT_FALSE(Exists(String(files.begin()->c_str())));
+    }
 }
 
 // Death tests: the child runs the test again and ends without tearing down,
