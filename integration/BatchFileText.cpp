@@ -10,7 +10,7 @@ namespace {
 constexpr int kWestern = 1252;
 constexpr int kUtf8 = 65001;
 
-// In the order the batch files of every product have always listed them.
+// The variables every batch file defines, in the order it defines them.
 constexpr const wchar_t* kVariableNames[] = {
     L"InstallDir", L"InstallDrive", L"Bits", L"UninstallDir", L"SharedDir",
     L"InstallerFilepath", L"InstallerDir", L"InstallerFilename", L"InstallerDrive",

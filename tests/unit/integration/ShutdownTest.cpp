@@ -80,6 +80,22 @@ TEST(Shutdown, OtherKindsFailWithoutAskingTheSystem)
     }
 }
 
+// Run by the test "SuspendWithoutPowerLibrary" with powrprof.dll made
+// absent; elsewhere the library is there and the case does not arise.
+TEST(Shutdown, SuspendWithoutSetSuspendStateFailsWithError120)
+{
+    HMODULE power = LoadLibraryW(L"powrprof.dll");
+    if (power) {
+        FreeLibrary(power);
+        GTEST_SKIP() << "powrprof.dll is present";
+    }
+    for (int kind : {ShutdownSuspend, ShutdownHibernate}) {
+        SetLastError(0);
+        EXPECT_FALSE(Shutdown(kind, 0, 0));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CALL_NOT_IMPLEMENTED));
+    }
+}
+
 // The attributes of one privilege in the process token, read with the
 // system's own calls.
 DWORD PrivilegeAttributes(const wchar_t* name)
