@@ -28,6 +28,26 @@ void LogRemoval(bool logged, const char* format, const String& path)
         LogText(String::Formatted(format, LoggedPath(path).Data()).Data());
 }
 
+// Whether the pair would undo one of the paths at the next start (or deletes
+// nothing at all). A stale replacement's new file is added to recycled.
+bool IsStale(const String& source, const String& target, List<String, bool>& paths, bool logged,
+             Array<String>& recycled)
+{
+    if (!target.IsEmpty()) {
+        String path = StrippedLowerCase(target);
+        if (!paths.Lookup(path))
+            return false;
+        LogRemoval(logged, "File \"%s\" was removed from the list of pending moves.\r\n", path);
+        recycled.AddCopy(Stripped(source));
+        return true;
+    }
+    String path = StrippedLowerCase(source);
+    if (!path.IsEmpty() && !paths.Lookup(path))
+        return false;
+    LogRemoval(logged, "File \"%s\" was removed from the list of pending deletions.\r\n", path);
+    return true;
+}
+
 }  // namespace
 
 void CleanPendingOperations(List<String, bool>& paths, bool logged)
@@ -44,31 +64,20 @@ void CleanPendingOperations(List<String, bool>& paths, bool logged)
         entries.AddCopy(String());
 
     bool removed = false;
+    Array<String> recycled;
     for (int i = 0; i < entries.Count();) {
-        const String& source = entries.At(i);
-        const String& target = entries.At(i + 1);
-        bool drop = false;
-        if (!target.IsEmpty()) {
-            String path = StrippedLowerCase(target);
-            if (paths.Lookup(path)) {
-                LogRemoval(logged, "File \"%s\" was removed from the list of pending moves.\r\n", path);
-                DeleteFileW(Stripped(source), DeleteToRecycleBin);
-                drop = true;
-            }
-        } else {
-            String path = StrippedLowerCase(source);
-            if (path.IsEmpty() || paths.Lookup(path)) {
-                LogRemoval(logged, "File \"%s\" was removed from the list of pending deletions.\r\n", path);
-                drop = true;
-            }
-        }
-        if (drop) {
+        if (IsStale(entries.At(i), entries.At(i + 1), paths, logged, recycled)) {
             entries.EraseRange(i, i + 1);
             removed = true;
         } else {
             i += 2;
         }
     }
+    // Others may schedule operations too: the list is written back before
+    // the slower shell moves, so that it is out of date for as short a time
+    // as possible.
     if (removed)
         pending.Write();
+    for (int i = 0; i < recycled.Count(); ++i)
+        DeleteFileW(recycled.At(i), DeleteToRecycleBin);
 }

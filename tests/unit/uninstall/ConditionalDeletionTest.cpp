@@ -75,6 +75,8 @@ protected:
         pending::RemovePairsIn(Std(Folder()));
         TestFolder::TearDown();
     }
+
+    pending::ListLock lock;
 };
 
 struct ConditionCase {
@@ -240,8 +242,10 @@ TEST_F(ConditionalDeletionTest, LockedFileByFlags)
         EXPECT_EQ(RunConditionalDeletion(Entry(0, "", c.flags), file, report), c.done);
         EXPECT_EQ(report.events, std::vector<std::wstring>{c.event + Std(file)});
         EXPECT_EQ(report.errors[0], c.deletionError);
-        EXPECT_EQ(pending::TailFrom(pending::Read(), Std(Folder())),
-                  c.pending ? std::vector<std::wstring>{L"\\??\\" + Std(file), L""} : std::vector<std::wstring>{});
+        std::vector<std::wstring> scheduled;
+        if (c.pending)
+            scheduled = {L"\\??\\" + Std(file), L""};
+        EXPECT_EQ(pending::TailFrom(pending::Read(), Std(Folder())), scheduled);
         pending::RemovePairsIn(Std(Folder()));
     }
 }

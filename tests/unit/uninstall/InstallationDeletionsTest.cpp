@@ -48,13 +48,18 @@ bool RestartNeeded()
     return (Installation().script.productFlags & kRestartNeeded) != 0;
 }
 
-class InstallationDeletionsTest : public TestFolder {
+class InstallationDeletionsTest : public TestFolder {};
+
+// Tests whose deletions wait for the next start, in the system's list.
+class ScheduledDeletionsTest : public InstallationDeletionsTest {
 protected:
     void TearDown() override
     {
         pending::RemovePairsIn(Std(Folder()));
-        TestFolder::TearDown();
+        InstallationDeletionsTest::TearDown();
     }
+
+    pending::ListLock lock;
 };
 
 TEST_F(InstallationDeletionsTest, PatternsAreTakenFromTheInstallationDirectory)
@@ -68,13 +73,14 @@ TEST_F(InstallationDeletionsTest, PatternsAreTakenFromTheInstallationDirectory)
     AddEntry("%InstallDir%\\readme.old", 0, "", DeletionAtInstallation);
 
     RunConditionalDeletions();
+    LogLine("next phase");
 
     EXPECT_FALSE(Exists(In(L"old\\a.bak")));
     EXPECT_TRUE(Exists(In(L"old\\b.txt")));
     EXPECT_FALSE(Exists(In(L"readme.old")));
     EXPECT_FALSE(RestartNeeded());
     EXPECT_TRUE(HasInOrder(log.Text(), {"Deleted file: " + Narrow(In(L"old\\a.bak")) + "\r\n" +
-                                        "Deleted file: " + Narrow(In(L"readme.old")) + "\r\n\r\n"}));
+                                        "Deleted file: " + Narrow(In(L"readme.old")) + "\r\n\r\nnext phase\r\n"}));
 }
 
 TEST_F(InstallationDeletionsTest, OnlyEntriesOfTheInstallationRun)
@@ -92,7 +98,7 @@ TEST_F(InstallationDeletionsTest, OnlyEntriesOfTheInstallationRun)
     EXPECT_TRUE(Exists(pathN));
 }
 
-TEST_F(InstallationDeletionsTest, RestartOnlyEntryIsScheduledAndNeedsARestart)
+TEST_F(ScheduledDeletionsTest, RestartOnlyEntryIsScheduledAndNeedsARestart)
 {
     InstallationLogText log(Folder());
     String file = In(L"in-use.dll");
@@ -100,13 +106,14 @@ TEST_F(InstallationDeletionsTest, RestartOnlyEntryIsScheduledAndNeedsARestart)
     AddEntry(Narrow(file).c_str(), 0, "", DeletionAtInstallation | DeletionAtRestartOnly);
 
     RunConditionalDeletions();
+    LogLine("next phase");
 
     EXPECT_TRUE(Exists(file));
     EXPECT_TRUE(RestartNeeded());
     EXPECT_EQ(pending::TailFrom(pending::Read(), Std(Folder())),
               (std::vector<std::wstring>{L"\\??\\" + Std(file), L""}));
     EXPECT_TRUE(HasInOrder(log.Text(),
-                           {"File \"" + Narrow(file) + "\" will be deleted after rebooting.\r\n\r\n"}));
+                           {"File \"" + Narrow(file) + "\" will be deleted after rebooting.\r\n\r\nnext phase\r\n"}));
 }
 
 struct LockedCase {
@@ -117,7 +124,12 @@ struct LockedCase {
     const char* logAfter;    // this, and the error text
 };
 
-class LockedFileTest : public InstallationDeletionsTest, public testing::WithParamInterface<LockedCase> {};
+void PrintTo(const LockedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LockedFileTest : public ScheduledDeletionsTest, public testing::WithParamInterface<LockedCase> {};
 
 TEST_P(LockedFileTest, OutcomeByFlags)
 {
@@ -130,12 +142,15 @@ TEST_P(LockedFileTest, OutcomeByFlags)
     AddEntry(Narrow(file).c_str(), 0, "", DeletionAtInstallation | c.flags);
 
     RunConditionalDeletions();
+    LogLine("next phase");
 
     EXPECT_EQ(RestartNeeded(), c.restartNeeded);
-    EXPECT_EQ(pending::TailFrom(pending::Read(), Std(Folder())),
-              c.restartNeeded ? std::vector<std::wstring>{L"\\??\\" + Std(file), L""} : std::vector<std::wstring>{});
+    std::vector<std::wstring> scheduled;
+    if (c.restartNeeded)
+        scheduled = {L"\\??\\" + Std(file), L""};
+    EXPECT_EQ(pending::TailFrom(pending::Read(), Std(Folder())), scheduled);
     EXPECT_TRUE(HasInOrder(log.Text(), {c.logBefore + Narrow(file) + c.logAfter +
-                                        StdNarrow(SystemErrorText(ERROR_SHARING_VIOLATION)) + "\r\n\r\n"}));
+                                        StdNarrow(SystemErrorText(ERROR_SHARING_VIOLATION)) + "\r\n\r\nnext phase\r\n"}));
     EXPECT_FALSE(HasFailures());
 }
 

@@ -22,6 +22,17 @@ bool NamesPathIn(const std::wstring& entry, const std::wstring& folder)
 
 }  // namespace
 
+ListLock::ListLock() : mutex_(CreateMutexW(nullptr, FALSE, L"PalisadeUninstallTestsPendingList"))
+{
+    WaitForSingleObject(mutex_, INFINITE);
+}
+
+ListLock::~ListLock()
+{
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+}
+
 std::vector<std::wstring> Read()
 {
     std::vector<std::wstring> entries;

@@ -8,6 +8,20 @@
 
 namespace pending {
 
+// Held by a test for its whole run: the tests of this program that change
+// the list take turns, so that none writes back a list another has just
+// extended. (Not for death tests: their child would wait for the parent.)
+class ListLock {
+public:
+    ListLock();
+    ListLock(const ListLock&) = delete;
+    ListLock& operator=(const ListLock&) = delete;
+    ~ListLock();
+
+private:
+    void* mutex_;
+};
+
 // Every entry, empty ones included; the list's final zero is not an entry.
 std::vector<std::wstring> Read();
 void Write(const std::vector<std::wstring>& entries);

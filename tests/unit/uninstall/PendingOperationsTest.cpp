@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Win32.h"
+#include "engine/InstallLog.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/InstallationLogText.h"
 #include "tests/unit/uninstall/PendingList.h"
@@ -71,6 +72,7 @@ protected:
 
     Entries Mine() const { return pending::TailFrom(pending::Read(), Std(Folder())); }
 
+    pending::ListLock lock;
     List<String, bool> installed;
 };
 
@@ -87,6 +89,7 @@ TEST_F(PendingOperationsTest, PairsOfInstalledFilesAreDroppedAndLogged)
                      Nt(L"obsolete.txt"), L"",
                      L"\\??\\", L""});
 
+    LogLine("before");
     CleanPendingOperations(installed, true);
 
     EXPECT_EQ(Mine(), (Entries{Nt(L"staged.tmp"), L"!" + Nt(L"other.dll"), Nt(L"obsolete.txt"), L""}));
@@ -103,7 +106,8 @@ TEST_F(PendingOperationsTest, PairsOfInstalledFilesAreDroppedAndLogged)
     }
 
     EXPECT_TRUE(HasInOrder(log.Text(),
-                           {"File \"" + Lower(L"installed.dll") + "\" was removed from the list of pending moves.\r\n",
+                           {"before\r\n\r\n",
+                            "File \"" + Lower(L"installed.dll") + "\" was removed from the list of pending moves.\r\n",
                             "File \"" + Lower(L"installed.txt") +
                                 "\" was removed from the list of pending deletions.\r\n",
                             "File \"\" was removed from the list of pending deletions.\r\n"}));
