@@ -86,6 +86,24 @@ bool FileBlocksDirectory(String directory)
     return false;
 }
 
+// Localised string 25, the directory, the reason and the file. The string
+// table's text names the directory and the reason itself where it holds two
+// "%s"; they are put in as text, never used as a format.
+String DirectoryFailureText(const String& directory, const String& reason, const String& target)
+{
+    String text = NarrowText(kDirectoryNotCreatedText);
+    const int first = text.Find("%s");
+    const int second = first < 0 ? -1 : text.Find("%s", first + 2);
+    if (second >= 0) {
+        text.Replace(second, 2, reason.Data(), reason.Length());
+        text.Replace(first, 2, directory.Data(), directory.Length());
+    } else {
+        text.AppendAll(" ", directory.Data(), "\r\n", reason.Data(), nullptr);
+    }
+    text.AppendAll("\r\n\r\nNot installed: ", target.Data(), "\r\n\r\n", nullptr);
+    return text;
+}
+
 bool CreateTargetDirectory(const String& directory, const String& target)
 {
     if (CreateDirectoryTreeW(directory))
@@ -94,10 +112,7 @@ bool CreateTargetDirectory(const String& directory, const String& target)
     const String reason = FileBlocksDirectory(directory)
                               ? String("Cannot create directory because there is a file with the same name.")
                               : SystemErrorText(error);
-    String failure;
-    failure.Format("%s %s\r\n%s\r\n\r\nNot installed: %s\r\n\r\n", NarrowText(kDirectoryNotCreatedText).Data(),
-                   NarrowLogPath(directory).Data(), reason.Data(), NarrowLogPath(target).Data());
-    AddFailureText(failure.Data());
+    AddFailureText(DirectoryFailureText(NarrowLogPath(directory), reason, NarrowLogPath(target)).Data());
     return false;
 }
 
