@@ -27,5 +27,7 @@ void readRawFlags(ProjectTable& root, LoadContext& context)
     ProjectTable flags = root.section("flags");
     context.plan.script.productFlags |= static_cast<uint64_t>(flags.integer("product", 0, INT64_MAX).value_or(0));
     context.plan.archiveFlags |= static_cast<uint32_t>(flags.integer("archive", 0, UINT32_MAX).value_or(0));
+    if ((context.plan.archiveFlags & format::kCipherFlag) && !context.plan.cipherKey)
+        flags.errorAt("archive", "[flags] archive sets the cipher bit (4096); give the key with [build] cipher_key instead");
     flags.finish();
 }

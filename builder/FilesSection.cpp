@@ -164,6 +164,9 @@ format::FileRecord recordTemplate(ProjectTable& entry, uint32_t kind)
     if (auto name = entry.text("applet_name")) label = markedNarrow(*name);
     record.label = label;
     record.shortcutIcon = markedNarrow(entry.text("shortcut_icon", ""));
+    if (!record.shortcutIcon.empty() && !record.hasShortcutIcon())
+        entry.errorAt("shortcut_icon", entry.keyName("shortcut_icon") +
+                                           " is kept only with desktop_shortcut or start_menu_shortcut");
     record.shortcutArguments = codePage1252Text(entry, "shortcut_arguments", entry.text("shortcut_arguments", ""));
     record.shortcutWorkingDirectory = markedNarrow(entry.text("shortcut_working_dir", ""));
     record.kindParameter = static_cast<uint32_t>(entry.integer("msi_ui_level", 0, UINT32_MAX).value_or(0));

@@ -95,8 +95,6 @@ public:
     void error(std::string_view message);
     std::string keyName(std::string_view key) const;
     const std::string& label() const { return label_; }
-    const std::string& file() const { return file_; }
-    Diagnostics& diagnostics() { return *diagnostics_; }
 
 private:
     const toml::node* lookup(std::string_view key);

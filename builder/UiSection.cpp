@@ -27,6 +27,27 @@ const std::vector<FlagSwitch> kUiSwitches = {
     {"title_follows_language", FlagWord::Product, 42, true, true},
 };
 
+// The printf conversions of a text in order ("sd" for "%s ... %d"); the
+// engine fills them in, so a replacement text must keep them.
+std::string conversions(const std::string& text)
+{
+    std::string found;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '%') {
+            if (text[i + 1] != '%') found += text[i + 1];
+            ++i;
+        }
+    return found;
+}
+
+std::string listConversions(const std::string& letters)
+{
+    if (letters.empty()) return "no %-conversions (write a literal percent sign as %%)";
+    std::string list;
+    for (char c : letters) list += (list.empty() ? "%" : ", %") + std::string(1, c);
+    return list;
+}
+
 void readLanguages(ProjectTable& ui, LoadContext& context)
 {
     format::Script& script = context.plan.script;
@@ -35,7 +56,12 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
     if (names.empty()) ui.errorAt("languages", "[ui] languages must name at least one language");
 
     std::vector<std::map<int32_t, std::string>> tables;
-    for (const std::string& name : names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        if (std::find(names.begin(), names.begin() + i, name) != names.begin() + i) {
+            ui.errorAt("languages", "[ui] languages names \"" + name + "\" twice");
+            continue;
+        }
         const LanguagePack* pack = findLanguagePack(name);
         if (!pack) {
             std::string known;
@@ -73,7 +99,13 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
                                         " must be a whole number from 0 to 9999");
                 continue;
             }
-            if (auto text = table->text(key)) strings[number] = *text;
+            auto text = table->text(key);
+            if (!text) continue;
+            std::string original = strings.count(number) ? strings[number] : "";
+            if (conversions(*text) != conversions(original))
+                table->errorAt(key, "string " + key + " in " + table->label() + " must hold " +
+                                        listConversions(conversions(original)) + " like the text it replaces");
+            strings[number] = *text;
         }
         table->finish();
     }

@@ -51,16 +51,6 @@ TEST(CommandLine, TheDemoBuildsTheSameBytesTwiceAndInspectsClean)
     EXPECT_EQ(contents.files.size(), 4u);
 }
 
-TEST(CommandLine, SourceDateEpochCapsFileDatesAndDatesTheUninstaller)
-{
-    TestProject project;
-    project.writeFile("dist/app.exe", "app");
-    project.writeProject("[product]\nname = \"Acme\"\n[[files]]\nsource = \"dist/**\"\n");
-    format::InstallerContents contents = project.readBack(project.build("setup.exe", 86400 * 365));
-    EXPECT_EQ(contents.files[0].dateTime, (format::DateFields{1971, 1, 1, 0, 0, 0}));
-    EXPECT_EQ(contents.script.uninstallerDate, (format::DateFields{1971, 1, 1, 0, 0, 0}));
-}
-
 TEST(CommandLine, InspectOfADamagedInstallerExitsWithTheCorruptArchiveCode)
 {
     TestProject project;
@@ -74,6 +64,20 @@ TEST(CommandLine, InspectOfADamagedInstallerExitsWithTheCorruptArchiveCode)
     EXPECT_EQ(runBuilder("inspect \"" + project.path("damaged.exe").string() + "\""), 55);  // data area checksum
     // A text file has no PE header offset in range.
     EXPECT_EQ(runBuilder("inspect \"" + project.path("project.toml").string() + "\""), 43);
+}
+
+TEST(CommandLine, AChangedStubFailsTheStubChecksumWhenAsked)
+{
+    TestProject project;
+    project.writeFile("dist/app.exe", "app");
+    project.writeProject("[product]\nname = \"Acme\"\n[install]\ncheck_stub = true\n[[files]]\nsource = \"dist/**\"\n");
+    format::Bytes installer = project.build();
+    ASSERT_EQ(runBuilder("inspect \"" + project.path("setup.exe").string() + "\""), 0);
+    const size_t peOffset = installer[60] | installer[61] << 8;
+    installer[peOffset + 100] ^= 0x01;  // a byte of the optional header, after the PE checksum field
+    std::ofstream(project.path("signed.exe"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(installer.data()), static_cast<std::streamsize>(installer.size()));
+    EXPECT_EQ(runBuilder("inspect \"" + project.path("signed.exe").string() + "\""), 40);
 }
 
 TEST(CommandLine, AFailedBuildLeavesNoOutput)

@@ -21,9 +21,8 @@ public:
     void writeFile(const std::string& relative, const std::string& content);
     void writeProject(const std::string& toml) { writeFile("project.toml", toml); }
 
-    // Loads project.toml; diagnostics() holds the messages when it fails.
+    // Loads project.toml; messages() tells why when it fails.
     std::optional<BuildPlan> load(std::optional<int64_t> sourceDateEpoch = std::nullopt);
-    const Diagnostics& diagnostics() const { return diagnostics_; }
     // Every message joined by newlines, for assertions.
     std::string messages() const;
 
