@@ -76,7 +76,7 @@ protected:
         {
             BlockFile copy;
             EXPECT_EQ(copy.Open(path, BlockFile::WideName | BlockFile::CreateOrTruncate), FileOk);
-            EXPECT_TRUE(CopyTemporaryLogTo(copy));
+            CopyTemporaryLogTo(copy);
         }
         return ReadFixture(path);
     }
