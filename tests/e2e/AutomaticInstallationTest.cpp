@@ -243,4 +243,32 @@ TEST_F(AutomaticInstallation, DeclinedRestartLeavesTheLaunchOnExit)
     EXPECT_TRUE(AppearsWithin(Path(L"launched.txt"), 20000));
 }
 
+TEST_F(AutomaticInstallation, ConditionalDeletionsOfTheInstallationRun)
+{
+    std::filesystem::create_directories(Path(L"app"));
+    ASSERT_TRUE(WriteWholeFile(Path(L"app\\old.txt"), format::Bytes{'o'}));
+    format::ConditionalDeletion deletion;
+    deletion.pattern = "%InstallDir%\\old.txt";
+    deletion.flags = 0x4;   // at installation
+    contents_.script.conditionalDeletions = {deletion};
+    contents_.script.productFlags |= 1ull << 6;   // Install.LOG always
+    Install(L"/d:\"" + Path(L"app") + L"\"");
+    EXPECT_FALSE(Exists(Path(L"app\\old.txt")));
+    const std::wstring deleted = Path(L"app\\old.txt");
+    EXPECT_NE(ReadText(Path(L"app\\Install.LOG")).find("Deleted file: " + std::string(deleted.begin(), deleted.end())),
+              std::string::npos);
+    ExpectInstalledIn(Path(L"app"));
+}
+
+TEST_F(AutomaticInstallation, LaunchOnExitThatCannotStartIsLogged)
+{
+    contents_.script.productFlags |= 1ull << 6;   // Install.LOG always
+    const std::wstring missing = Path(L"missing.exe");
+    Install(L"/d:\"" + Path(L"app") + L"\" /r:\"" + missing + L"\"");
+    const std::string log = ReadText(Path(L"app\\Install.LOG"));
+    EXPECT_NE(log.find("Failed to launch command: " + std::string(missing.begin(), missing.end()) + "\r\n"),
+              std::string::npos)
+        << log;
+}
+
 }  // namespace
