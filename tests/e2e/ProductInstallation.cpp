@@ -67,6 +67,7 @@ void ProductInstallation::SetUp()
     contents_.script.displayVersion = "2.0";
     contents_.script.languageNames = {u"English"};
     SizeStringTable(1);
+    options_ = SmallBlocks();
     contents_.files = {File("readme.txt", 10, 1), File("data\\program.bin", 3000, 2)};
 }
 
@@ -98,7 +99,7 @@ void ProductInstallation::SetString(int number, const char16_t* text)
 ProgramResult ProductInstallation::Run(const std::wstring& switches, const DialogAnswer& answer)
 {
     const std::wstring installer = Path(L"setup.exe");
-    const std::string error = CraftInstaller(WindowsPath(PALISADE_ENGINE), contents_, SmallBlocks(), installer);
+    const std::string error = CraftInstaller(WindowsPath(PALISADE_ENGINE), contents_, options_, installer);
     EXPECT_EQ(error, "");
     const ProgramResult run = RunProgram(L"\"" + installer + L"\" " + switches, answer);
     EXPECT_TRUE(run.started);

@@ -47,4 +47,5 @@ protected:
     std::wstring name_;
     std::wstring root_;
     format::ArchiveContents contents_;
+    format::WriterOptions options_;   // blocks of 64 bytes
 };
