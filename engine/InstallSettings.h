@@ -29,7 +29,6 @@ struct InstallSettings {
     String uninstallKeyName;         // field 29, default the product name
     String masterUninstallKey;       // field 41, each default the product name
     String masterDisplayName;
-    String bannerTextW;              // field 31 with its placeholders replaced
     bool monoColor = false;          // bottom colour equals top colour
 
     // Bitness 1: the file-system redirection was switched off while the

@@ -124,7 +124,6 @@ void ReadScript(SetupArchive& archive, const StartupSettings& startup, InstallSe
     settings.monoColor = script.bottomColor == script.topColor;
     FillStringTable(script, settings);
 
-    settings.bannerTextW = Wide(script.bannerText);
-    ReplacePlaceholders(settings.bannerTextW);
+    SetBannerText(Wide(script.bannerText));
     archive.BuildUninstallerImage(script.productFlags);
 }

@@ -1,6 +1,7 @@
 #include "ui/StringTable.h"
 
 #include "core/Vector.h"
+#include "core/Win32.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ struct StringTable {
     String product;
     String description;
     String windowsFolder;
+    String banner;
 };
 
 StringTable& Table()
@@ -96,6 +98,38 @@ void ReplacePlaceholders(String& text)
     text.ReplaceAllW(L"<product>", table.product.DataW(), nullptr, FindNoCase);
     text.ReplaceAllW(L"<description>", table.description.DataW(), nullptr, FindNoCase);
     text.ReplaceAllW(L"<os>", table.windowsFolder.DataW(), nullptr, FindNoCase);
+}
+
+void SetBannerText(const String& text)
+{
+    String banner = text;
+    ReplacePlaceholders(banner);
+    Table().banner.Take(banner);
+}
+
+const String& BannerText() { return Table().banner; }
+
+void RestoreStringEntry(int number, const char* utf8Text)
+{
+    constexpr int kBannerEntry = 999;
+    constexpr int kLastEntry = 1000;
+    if (number < 1 || number > kLastEntry)
+        return;
+    String text;
+    String::MultiToWide(utf8Text, kWholeText, text, CP_UTF8);
+    if (number == kBannerEntry) {
+        Table().banner.Take(text);
+        return;
+    }
+    StringTable& table = Table();
+    if (table.languageNames.Count() == 0)
+        table.languageNames.SetCount(1);
+    const int languages = table.languageNames.Count();
+    if (number >= table.stringsPerLanguage) {
+        table.stringsPerLanguage = number + 1;
+        table.texts.SetCount(table.stringsPerLanguage * languages);
+    }
+    table.texts.At(number * languages).Take(text);
 }
 
 String Text(int number)

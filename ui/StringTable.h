@@ -25,6 +25,16 @@ void SetPlaceholderValues(const String& product, const String& description, cons
 // Replaces the three placeholders in a wide text, ignoring case.
 void ReplacePlaceholders(String& text);
 
+// The banner text of the banner-style pages (not numbered), with its
+// placeholders replaced when it was set.
+void SetBannerText(const String& text);
+const String& BannerText();
+
+// The uninstaller's restore of an entry of the "[Strings]" record: numbers
+// 1 to 1000 go to language 0 (the table grows to hold them), 999 is the
+// banner text, any other number is ignored. The text is UTF-8.
+void RestoreStringEntry(int number, const char* utf8Text);
+
 // Text of the current language with the placeholders replaced; empty when
 // the number or the language has no entry.
 String Text(int number);

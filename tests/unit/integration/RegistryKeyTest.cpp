@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
-
-constexpr const wchar_t* kTestKey = L"Software\\PalisadeRegistryTest";
 
 std::wstring Wide(const String& s) { return std::wstring(s.DataW(), s.LengthW()); }
 
@@ -23,29 +22,38 @@ DWORD ValueType(HKEY root, const wchar_t* subKey, const wchar_t* name, REGSAM vi
     return type;
 }
 
+// Each test has a key of its own: CTest runs them side by side in one prefix.
 class RegistryKeyTest : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        const char* name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        keyName_ = L"Software\\PalisadeRegistryTest-" + std::wstring(name, name + std::strlen(name));
+        testKey_ = keyName_.c_str();
+    }
     void TearDown() override
     {
-        RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
-        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kTestKey, KEY_WOW64_64KEY, 0);
+        RegDeleteTreeW(HKEY_CURRENT_USER, testKey_);
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, testKey_, KEY_WOW64_64KEY, 0);
     }
+
+    std::wstring keyName_;
+    const wchar_t* testKey_ = nullptr;
 };
 
 TEST_F(RegistryKeyTest, CreatesThenOpensAndKeepsItsPath)
 {
     RegistryKey key;
-    EXPECT_EQ(key.OpenPath(L"\\hkcu\\Software\\PalisadeRegistryTest"), RegistryCreated);
-    EXPECT_EQ(Wide(key.Path()), L"HKEY_CURRENT_USER\\Software\\PalisadeRegistryTest\\");
-    EXPECT_EQ(key.OpenPath(L"\\HKCU\\Software\\PalisadeRegistryTest", RegistryOpenOnly),
-              RegistryOpened);
-    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kTestKey), RegistryOpened);
+    EXPECT_EQ(key.OpenPath((L"\\hkcu\\" + keyName_).c_str()), RegistryCreated);
+    EXPECT_EQ(Wide(key.Path()), L"HKEY_CURRENT_USER\\" + keyName_ + L"\\");
+    EXPECT_EQ(key.OpenPath((L"\\HKCU\\" + keyName_).c_str(), RegistryOpenOnly), RegistryOpened);
+    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, testKey_), RegistryOpened);
 }
 
 TEST_F(RegistryKeyTest, PathWithoutRootPrefixFailsWithBadPathName)
 {
     RegistryKey key;
-    EXPECT_EQ(key.OpenPath(L"Software\\PalisadeRegistryTest"), RegistryFailed);
+    EXPECT_EQ(key.OpenPath(testKey_), RegistryFailed);
     EXPECT_EQ(GetLastError(), 161u);
     EXPECT_EQ(key.OpenSubKey(L"Sub"), RegistryFailed);
     EXPECT_EQ(GetLastError(), 6u);
@@ -54,18 +62,18 @@ TEST_F(RegistryKeyTest, PathWithoutRootPrefixFailsWithBadPathName)
 TEST_F(RegistryKeyTest, OpenOnlyNeverCreates)
 {
     RegistryKey key;
-    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kTestKey, RegistryOpenOnly), RegistryFailed);
+    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, testKey_, RegistryOpenOnly), RegistryFailed);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(RegistryKeyTest, SubKeyClosesBackToItsParent)
 {
     RegistryKey key;
-    ASSERT_NE(key.Open(HKEY_CURRENT_USER, kTestKey), RegistryFailed);
+    ASSERT_NE(key.Open(HKEY_CURRENT_USER, testKey_), RegistryFailed);
     ASSERT_EQ(key.OpenSubKey(L"shell\\open"), RegistryCreated);
-    EXPECT_EQ(Wide(key.Path()), L"HKEY_CURRENT_USER\\Software\\PalisadeRegistryTest\\shell\\open\\");
+    EXPECT_EQ(Wide(key.Path()), L"HKEY_CURRENT_USER\\" + keyName_ + L"\\shell\\open\\");
     key.Close();
-    EXPECT_EQ(Wide(key.Path()), L"HKEY_CURRENT_USER\\Software\\PalisadeRegistryTest\\");
+    EXPECT_EQ(Wide(key.Path()), L"HKEY_CURRENT_USER\\" + keyName_ + L"\\");
     EXPECT_TRUE(key.WriteStringW(L"back", L"at parent", RegistryWideData));
     EXPECT_EQ(Wide(key.ReadStringW(L"back")), L"at parent");
 }
@@ -73,42 +81,42 @@ TEST_F(RegistryKeyTest, SubKeyClosesBackToItsParent)
 TEST_F(RegistryKeyTest, ValueTypesAndDeleteWhenEmpty)
 {
     RegistryKey key;
-    ASSERT_NE(key.Open(HKEY_CURRENT_USER, kTestKey), RegistryFailed);
+    ASSERT_NE(key.Open(HKEY_CURRENT_USER, testKey_), RegistryFailed);
     EXPECT_TRUE(key.WriteString("plain", "%TEMP%\\x"));
     EXPECT_TRUE(key.WriteString("expand", "%TEMP%\\x", RegistryExpandable));
     EXPECT_TRUE(key.WriteString("binary", "abc", RegistryBinary));
     EXPECT_TRUE(key.WriteDword(L"count", 7));
     EXPECT_TRUE(key.WriteQword(L"big", 0x100000000ull));
-    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, kTestKey, L"plain"), static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, kTestKey, L"expand"), static_cast<DWORD>(REG_EXPAND_SZ));
-    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, kTestKey, L"binary"), static_cast<DWORD>(REG_BINARY));
-    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, kTestKey, L"big"), static_cast<DWORD>(REG_QWORD));
+    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, testKey_, L"plain"), static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, testKey_, L"expand"), static_cast<DWORD>(REG_EXPAND_SZ));
+    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, testKey_, L"binary"), static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, testKey_, L"big"), static_cast<DWORD>(REG_QWORD));
     EXPECT_EQ(Wide(key.ReadStringW(L"expand")), L"%TEMP%\\x");
     EXPECT_EQ(key.ReadDword(L"count"), 7u);
     EXPECT_EQ(Wide(key.ReadStringW(L"absent", L"fallback")), L"fallback");
 
     EXPECT_TRUE(key.WriteString("plain", "", RegistryDeleteEmpty));
     EXPECT_TRUE(key.WriteDword(L"count", 0, RegistryDeleteEmpty));
-    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, kTestKey, L"plain"), static_cast<DWORD>(REG_NONE));
-    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, kTestKey, L"count"), static_cast<DWORD>(REG_NONE));
+    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, testKey_, L"plain"), static_cast<DWORD>(REG_NONE));
+    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, testKey_, L"count"), static_cast<DWORD>(REG_NONE));
 }
 
 TEST_F(RegistryKeyTest, SixtyFourBitProductWritesTheSixtyFourBitView)
 {
     RegistryKey key;
-    ASSERT_NE(key.Open(HKEY_LOCAL_MACHINE, kTestKey, 0, RegistryAccessFor(1)), RegistryFailed);
+    ASSERT_NE(key.Open(HKEY_LOCAL_MACHINE, testKey_, 0, RegistryAccessFor(1)), RegistryFailed);
     ASSERT_TRUE(key.WriteDword(L"view", 64));
-    EXPECT_EQ(ValueType(HKEY_LOCAL_MACHINE, kTestKey, L"view", KEY_WOW64_64KEY),
+    EXPECT_EQ(ValueType(HKEY_LOCAL_MACHINE, testKey_, L"view", KEY_WOW64_64KEY),
               static_cast<DWORD>(REG_DWORD));
-    EXPECT_EQ(ValueType(HKEY_LOCAL_MACHINE, kTestKey, L"view", KEY_WOW64_32KEY),
+    EXPECT_EQ(ValueType(HKEY_LOCAL_MACHINE, testKey_, L"view", KEY_WOW64_32KEY),
               static_cast<DWORD>(REG_NONE));
 }
 
 TEST_F(RegistryKeyTest, EveryUserHiveIncludesTheCurrentUser)
 {
-    ASSERT_TRUE(CreateKeyInEveryUserHive(kTestKey, kRegistryAccess));
+    ASSERT_TRUE(CreateKeyInEveryUserHive(testKey_, kRegistryAccess));
     RegistryKey key;
-    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kTestKey, RegistryOpenOnly), RegistryOpened);
+    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, testKey_, RegistryOpenOnly), RegistryOpened);
 }
 
 }  // namespace
