@@ -2,7 +2,9 @@
 // table entry and the bytes after the archive). With the stub checksum
 // switched on (ProductFlags bit 32) the signed installer is corrupt (40);
 // without it, it still reads its archive.
+#include "tests/support/CraftedPaths.h"
 #include "tests/support/CraftedInstaller.h"
+#include "tests/support/UnixCommand.h"
 #include "tests/support/ProgramRun.h"
 
 #include "engine/Archive.h"
@@ -13,24 +15,10 @@
 
 namespace {
 
-std::wstring CraftedPath(const std::wstring& name)
-{
-    CreateDirectoryW(WindowsPath(PALISADE_TEST_OUTPUT).c_str(), nullptr);
-    return WindowsPath(PALISADE_TEST_OUTPUT) + L"\\" + name;
-}
-
-std::string UnixCraftedPath(const std::wstring& name)
-{
-    std::string narrow;
-    for (wchar_t c : name)
-        narrow += static_cast<char>(c);
-    return std::string(PALISADE_TEST_OUTPUT) + "/" + narrow;
-}
-
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// Signs with the native tools through the Unix side of Wine. Wine does not
-// track a Unix process, so the signed file is awaited (it appears complete).
+// Signs with the native tools through the Unix side of Wine; the signed
+// file is awaited (it appears complete).
 std::wstring SignedInstaller(format::ArchiveContents contents)
 {
     const std::wstring unsignedName = FileNameForCurrentTest(L"-unsigned.exe");
@@ -39,15 +27,9 @@ std::wstring SignedInstaller(format::ArchiveContents contents)
     DeleteFileW(signedPath.c_str());
     EXPECT_EQ(CraftInstaller(WindowsPath(PALISADE_ENGINE), contents, SmallBlocks(), CraftedPath(unsignedName)), "");
 
-    std::string command = std::string("/bin/sh \"") + PALISADE_SOURCE_DIR + "/tests/e2e/sign-installer.sh\" \"" +
+    const std::string command = std::string("/bin/sh \"") + PALISADE_SOURCE_DIR + "/tests/e2e/sign-installer.sh\" \"" +
                           UnixCraftedPath(unsignedName) + "\" \"" + UnixCraftedPath(signedName) + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process;
-    EXPECT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    EXPECT_TRUE(StartUnixCommand(command));
     for (int wait = 0; wait < 600 && !FileExists(signedPath); ++wait)
         Sleep(100);
     EXPECT_TRUE(FileExists(signedPath)) << "osslsigncode did not sign the installer";

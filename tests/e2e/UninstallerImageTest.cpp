@@ -2,6 +2,7 @@
 // section is cut out and the headers are fixed, which gives back the stub
 // exactly; written to a file it runs as the plain engine, which holds no
 // installation data.
+#include "tests/support/CraftedPaths.h"
 #include "tests/support/CraftedInstaller.h"
 #include "tests/support/ProgramRun.h"
 
@@ -12,12 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::wstring CraftedPath(const std::wstring& name)
-{
-    CreateDirectoryW(WindowsPath(PALISADE_TEST_OUTPUT).c_str(), nullptr);
-    return WindowsPath(PALISADE_TEST_OUTPUT) + L"\\" + name;
-}
 
 const UninstallerImage& UninstallerOf(const std::wstring& installer, SetupArchive& archive)
 {

@@ -6,6 +6,8 @@
 
 #include "format/Codes.h"
 #include "tests/support/CraftedInstaller.h"
+#include "tests/support/CraftedPaths.h"
+#include "tests/support/UnixCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -88,13 +90,11 @@ std::function<void(format::ArchiveContents&, format::WriterOptions&)> Fault(Writ
     };
 }
 
-class CorruptDataArea : public ::testing::TestWithParam<DataAreaCase> {};
-
-TEST_P(CorruptDataArea, EndsWithTheLocalisedCode)
+// Reads header and script, then expects the data area to end the run with
+// exit code 1 and a fatal message matching `message`.
+void ExpectDataAreaToEnd(const format::ArchiveContents& contents, const format::WriterOptions& options,
+                         const std::string& message)
 {
-    format::ArchiveContents contents = SampleProduct();
-    format::WriterOptions options = SmallBlocks();
-    GetParam().damage(contents, options);
     MappedInstaller installer(contents, options);
     SetupArchive archive;
     auto read = OpenThroughEngine(archive, installer.Path(), installer.Image());
@@ -103,7 +103,17 @@ TEST_P(CorruptDataArea, EndsWithTheLocalisedCode)
             PrintFatalMessages();
             ReadDataArea(archive, *read);
         },
-        ::testing::ExitedWithCode(1), LocalisedCorrupt(GetParam().code));
+        ::testing::ExitedWithCode(1), message);
+}
+
+class CorruptDataArea : public ::testing::TestWithParam<DataAreaCase> {};
+
+TEST_P(CorruptDataArea, EndsWithTheLocalisedCode)
+{
+    format::ArchiveContents contents = SampleProduct();
+    format::WriterOptions options = SmallBlocks();
+    GetParam().damage(contents, options);
+    ExpectDataAreaToEnd(contents, options, LocalisedCorrupt(GetParam().code));
 }
 
 const DataAreaCase kDataAreaCases[] = {
@@ -131,15 +141,7 @@ TEST(CorruptDataArea, EmptyString13FallsBackToEnglishUnderString21)
     contents.script.localisedStrings[13].clear();
     format::WriterOptions options = SmallBlocks();
     options.faults = {WriterFault::BlockChecksumWrong};
-    MappedInstaller installer(contents, options);
-    SetupArchive archive;
-    auto read = OpenThroughEngine(archive, installer.Path(), installer.Image());
-    EXPECT_EXIT(
-        {
-            PrintFatalMessages();
-            ReadDataArea(archive, *read);
-        },
-        ::testing::ExitedWithCode(1), EnglishCorrupt("Sample Setup", 62));
+    ExpectDataAreaToEnd(contents, options, EnglishCorrupt("Sample Setup", 62));
 }
 
 uint64_t FileSize(const std::wstring& path)
@@ -150,19 +152,13 @@ uint64_t FileSize(const std::wstring& path)
 }
 
 // Cuts the last byte of a file from the Unix side of Wine, which ignores the
-// sharing modes of the Windows handles. Wine does not track the Unix
-// process, so the cut is awaited by watching the size.
+// sharing modes of the Windows handles; the cut is awaited by watching the
+// size.
 bool CutLastByte(const std::wstring& path, const std::string& unixPath)
 {
     const uint64_t before = FileSize(path);
-    std::string command = "/bin/sh -c \"truncate -s -1 '" + unixPath + "'\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process;
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!StartUnixCommand("/bin/sh -c \"truncate -s -1 '" + unixPath + "'\""))
         return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     for (int wait = 0; wait < 200 && FileSize(path) == before; ++wait)
         Sleep(50);
     return FileSize(path) == before - 1;
@@ -184,7 +180,7 @@ TEST(FileDataArea, FailedReadReportsSizeAndPosition)
     EXPECT_EXIT(
         {
             PrintFatalMessages();
-            if (CutLastByte(installer.Path(), UnixPathOf(installer.Path())))
+            if (CutLastByte(installer.Path(), UnixCraftedPath(FileNameForCurrentTest())))
                 ReadDataArea(archive, *read);
         },
         ::testing::ExitedWithCode(1), Literally(expected) + "\\d+$");

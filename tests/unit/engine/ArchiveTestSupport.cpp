@@ -5,6 +5,7 @@
 #include "engine/ScriptSettings.h"
 #include "format/Codes.h"
 #include "tests/support/CraftedInstaller.h"
+#include "tests/support/CraftedPaths.h"
 #include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -48,27 +49,14 @@ void PrintNarrow(const char* message)
     PrintWide(wide.DataW());
 }
 
-std::wstring OutputFolder()
-{
-    const std::wstring folder = WindowsPath(PALISADE_TEST_OUTPUT);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
-
 }  // namespace
 
 std::wstring CraftedFile(const format::ArchiveContents& contents, const format::WriterOptions& options,
                          const wchar_t* suffix)
 {
-    const std::wstring path = OutputFolder() + L"\\" + FileNameForCurrentTest(suffix);
+    const std::wstring path = CraftedPath(FileNameForCurrentTest(suffix));
     EXPECT_EQ(CraftInstaller(WindowsPath(PALISADE_ENGINE), contents, options, path), "");
     return path;
-}
-
-std::string UnixPathOf(const std::wstring& craftedPath)
-{
-    const std::wstring name = craftedPath.substr(craftedPath.find_last_of(L'\\') + 1);
-    return std::string(PALISADE_TEST_OUTPUT) + "/" + Utf8(name.c_str());
 }
 
 void PrintFatalMessages()

@@ -18,7 +18,6 @@
 // its Windows path.
 std::wstring CraftedFile(const format::ArchiveContents& contents, const format::WriterOptions& options,
                          const wchar_t* suffix = L".exe");
-std::string UnixPathOf(const std::wstring& craftedPath);
 
 // The installer crafted for the running test, mapped while the object lives.
 class MappedInstaller {
