@@ -124,9 +124,10 @@ void AfterWriting(const format::FileRecord& record, const String& target)
         detail.Append(NarrowLogPath(target));
         LogLine(detail.Data());
     }
-    // Fonts, packages and applets are registered by the component
-    // registration, which takes them from here; only the driver list is
-    // filled now.
+    // What a written font, package or applet needs at once (registering the
+    // font, installing the package, registering the applet) is the component
+    // registration's step and is not taken here; drivers wait for it in
+    // their list.
     if (record.kind == file_kind::Driver)
         InstallationLists().drivers.AddCopy(target);
     String key = target;

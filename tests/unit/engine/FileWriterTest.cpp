@@ -23,6 +23,10 @@ const int kContentSize = static_cast<int>(sizeof kContent - 1);
 
 class FileWriterTest : public FileInstallation {
 protected:
+    // A lock may leave pairs in the system's list: the tests of the prefix
+    // that change it take turns.
+    pending::ListLock listLock_;
+
     void TearDown() override
     {
         pending::RemovePairsIn(Std(Folder()));
@@ -177,7 +181,10 @@ TEST_F(FileWriterTest, MissingFoldersAreCreatedOnTheFirstFailure)
     EXPECT_EQ(ReadFixture(Product(L"a\\b\\c.txt")), kContent);
 }
 
-TEST_F(FileWriterTest, NegativeSizeIsTheCorruptInstallerError)
+// Without the list's lock, which a death test's child would wait for.
+using FileWriterFatalTest = FileInstallation;
+
+TEST_F(FileWriterFatalTest, NegativeSizeIsTheCorruptInstallerError)
 {
     EXPECT_EXIT(
         {
