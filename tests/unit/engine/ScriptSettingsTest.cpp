@@ -76,7 +76,7 @@ TEST(ScriptDefaults, GivenValuesStayWithTheirWideCopies)
     EXPECT_EQ(Narrow(settings.version), "2.10b");
     EXPECT_EQ(Wide(settings.versionW), L"2.10b");
     EXPECT_EQ(Narrow(settings.uninstallKeyName), "SampleKey");
-    EXPECT_EQ(Wide(settings.bannerTextW),
+    EXPECT_EQ(Wide(BannerText()),
               L"Install Caf\u00e9 (Caf\u00e9 Deluxe) into " + Wide(WindowsFolderW()));
 }
 
