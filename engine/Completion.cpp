@@ -12,8 +12,10 @@
 #include "engine/SequenceBatches.h"
 #include "engine/SequenceMessages.h"
 #include "engine/SequenceState.h"
+#include "engine/StatusTime.h"
 #include "integration/BatchRunner.h"
 #include "integration/RestartDecision.h"
+#include "ui/StatusLine.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ constexpr std::uint64_t kPostBatchHidden = 1ull << 24;
 constexpr std::uint64_t kExitBatchHidden = 1ull << 25;
 constexpr std::uint32_t kAnnouncePostBatch = 1u << 7;   // ProductFlags2
 constexpr unsigned char kSixtyFourBitProduct = 1;
+constexpr int kCompletingStatus = 36;
 
 void RemoveIfEmpty(const String& folder)
 {
@@ -55,10 +58,13 @@ void CompleteInstallation()
     const InstallSettings& settings = Installation();
     const SequenceState& sequence = Sequence();
     const std::uint64_t flags = settings.script.productFlags;
+    WaitMinimumStatusTime();
+    SetStatus(kCompletingStatus);
     RunBatch(BatchWithAdditions(settings.script.postInstallBatch, PostInstallationBatch),
              flags & kPostBatchHidden,
              settings.productFlags2 & kAnnouncePostBatch ? "Post-Installation Batch" : nullptr);
 
+    WaitMinimumStatusTime();
     const String& command = Startup().launchOnExit;
     if (!command.IsEmpty()) {
         String line;

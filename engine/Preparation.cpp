@@ -13,6 +13,7 @@
 #include "engine/SequenceState.h"
 #include "engine/Variables.h"
 #include "integration/BatchRunner.h"
+#include "ui/StatusLine.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ constexpr std::uint32_t kReinstallOnlySameVersion = 1u << 0;   // ProductFlags2
 constexpr std::uint32_t kAnnouncePreBatch = 1u << 6;
 constexpr std::uint32_t kAnnounceUpgradeBatch = 1u << 8;
 constexpr std::uint32_t kAnnounceReinstallBatch = 1u << 9;
+
+constexpr int kPreparedStatus = 8;
 
 constexpr unsigned char kSharedInAllUsersData = 1;
 constexpr unsigned char kSharedInCommonFiles32 = 2;
@@ -124,4 +127,5 @@ void PrepareInstallation()
     if (sequence.removableInstallDrive && (settings.script.productFlags & kNoRecordOnRemovableMedia))
         settings.script.productFlags &= ~kKeepsUninstallRecord;
     RunBatchesBeforeFiles();
+    SetStatus(kPreparedStatus);
 }
