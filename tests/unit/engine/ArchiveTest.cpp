@@ -224,6 +224,27 @@ const HeaderCase kHeaderCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, UnloadableHeaders, ::testing::ValuesIn(kHeaderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The uninstaller image without the section needs the file's bytes after
+// the section: a file that ends inside the section has none (42). The
+// archive itself is read from the image of the whole twin.
+TEST(UninstallerImage, FileEndingInsideTheSectionGives42)
+{
+    format::ArchiveContents contents = SampleProduct();
+    contents.productFlags2 |= format::kStripSectionFlag;
+    MappedInstaller whole(contents, SmallBlocks());
+    format::Bytes cut = ReadWholeFile(whole.Path());
+    cut.pop_back();
+    const std::wstring truncated = CraftedPath(FileNameForCurrentTest(L"-cut.exe"));
+    ASSERT_TRUE(WriteWholeFile(truncated, cut));
+    SetupArchive archive;
+    EXPECT_EXIT(
+        {
+            PrintFatalMessages();
+            OpenThroughEngine(archive, truncated, whole.Image());
+        },
+        ::testing::ExitedWithCode(1), LocalisedCorrupt(42));
+}
+
 TEST(OwnFile, MissingFileReportsErrorCode1)
 {
     MappedInstaller sound(SampleProduct(), SmallBlocks());

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -128,6 +129,37 @@ TEST(ScriptStringTable, WithoutEnglishTheFirstLanguage)
     });
     EXPECT_EQ(CurrentLanguage(), 0);
     EXPECT_EQ(Wide(Text(0)), L"de");
+}
+
+// The machine field of the PE image that this process sees as the system
+// folder's kernel32.dll: 0x14C for the 32-bit one, 0x8664 for the 64-bit one.
+unsigned SystemKernelMachine()
+{
+    wchar_t path[MAX_PATH];
+    GetWindowsDirectoryW(path, MAX_PATH);
+    const std::wstring dll = std::wstring(path) + L"\\system32\\kernel32.dll";
+    const format::Bytes image = ReadWholeFile(dll);
+    if (image.size() < 64)
+        return 0;
+    const uint32_t pe = image[60] | image[61] << 8;
+    return pe + 6 <= image.size() ? static_cast<unsigned>(image[pe + 4] | image[pe + 5] << 8) : 0;
+}
+
+// A 64-bit product switches the file-system redirection off while its
+// script is read (in a child process, which the switch must not outlive).
+TEST(ScriptBitness, SixtyFourBitProductSeesTheSystemFolderUnredirected)
+{
+    BOOL wow64 = FALSE;
+    IsWow64Process(GetCurrentProcess(), &wow64);
+    if (!wow64)
+        GTEST_SKIP() << "no file-system redirection on this system";
+    ASSERT_EQ(SystemKernelMachine(), 0x14Cu);
+    EXPECT_EXIT(
+        {
+            auto read = Read([](format::Script& s) { s.bitness = 1; });
+            std::exit(!read->settings.redirectionSwitchFailed && SystemKernelMachine() == 0x8664 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
