@@ -16,7 +16,7 @@
 int wmain(int argc, wchar_t** argv)
 {
     if (argc != 2) {
-        std::fputs("usage: LockedFileInstall <installation folder>\n", stderr);
+        std::fputs("usage: locked_file_install <installation folder>\n", stderr);
         return 2;
     }
     const std::wstring folder = argv[1];

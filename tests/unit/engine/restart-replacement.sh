@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A locked file left for the next start of Windows is in place after a
-# restart: LockedFileInstall registers the replacement in a Wine prefix of
+# restart: locked_file_install registers the replacement in a Wine prefix of
 # this test's own, `wineboot -r` restarts that prefix, and the file must then
 # hold the new content, with the temporary file gone.
-# usage: restart-replacement.sh <LockedFileInstall.exe> <wine-run.sh> <prefix>
+# usage: restart-replacement.sh <locked_file_install.exe> <wine-run.sh> <prefix>
 set -eu
 program=$1
 runner=$2
