@@ -14,6 +14,7 @@
 #include "engine/SequenceState.h"
 #include "engine/StatusTime.h"
 #include "integration/BatchRunner.h"
+#include "integration/DesktopRefresh.h"
 #include "integration/RestartDecision.h"
 #include "ui/StatusLine.h"
 
@@ -63,6 +64,7 @@ void CompleteInstallation()
     RunBatch(BatchWithAdditions(settings.script.postInstallBatch, PostInstallationBatch),
              flags & kPostBatchHidden,
              settings.productFlags2 & kAnnouncePostBatch ? "Post-Installation Batch" : nullptr);
+    RefreshDesktop();
 
     WaitMinimumStatusTime();
     const String& command = Startup().launchOnExit;

@@ -7,6 +7,8 @@
 #include "engine/PreInstallChecks.h"
 #include "engine/Preparation.h"
 #include "engine/SequenceMessages.h"
+#include "integration/ShortcutSources.h"
+#include "integration/ShortcutStep.h"
 #include "ui/StringTable.h"
 
 namespace {
@@ -47,6 +49,9 @@ void RunInstallation()
     RequireNoPagesBeforeDirectory();
     ChooseInstallationDirectory();
     PrepareInstallation();
+    AddScriptShortcuts();
     ExtractFiles();
+    AddInstallLogShortcut();
+    CreateShortcuts();
     CompleteInstallation();
 }
