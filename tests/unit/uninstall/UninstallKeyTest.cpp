@@ -65,6 +65,8 @@ protected:
     void TearDown() override
     {
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, keyPath_.c_str());
+        Installation() = InstallSettings();
+        ClearFailureSummary();
         TestFolder::TearDown();
     }
 

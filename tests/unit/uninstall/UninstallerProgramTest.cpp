@@ -32,6 +32,12 @@ protected:
         Installation() = InstallSettings();
         ClearFailureSummary();
     }
+    void TearDown() override
+    {
+        Installation() = InstallSettings();
+        ClearFailureSummary();
+        TestFolder::TearDown();
+    }
 };
 
 TEST_F(UninstallerProgramTest, ImageIsWrittenWithTheUninstallerDate)
