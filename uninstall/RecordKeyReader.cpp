@@ -44,6 +44,24 @@ std::uint64_t StoredNumber(DWORD type, const String& data)
     return 0;
 }
 
+// A number stored as such, or converted from its text by fromText.
+template <typename Number, typename FromText>
+Number ReadNumeric(const RegistryKey& key, const wchar_t* name, Number defaultValue, FromText fromText)
+{
+    DWORD type = 0;
+    String data;
+    if (!QueryValue(key, name, type, data))
+        return defaultValue;
+    if (type == REG_DWORD || type == REG_QWORD)
+        return static_cast<Number>(StoredNumber(type, data));
+    if (!IsText(type))
+        return defaultValue;
+    String narrow;
+    String::WideToMulti(StoredText(data).DataW(), kWholeText, narrow);
+    narrow.Trim();
+    return narrow.IsEmpty() ? defaultValue : fromText(narrow);
+}
+
 std::uint32_t ReadDword(const RegistryKey& key, const wchar_t* name, std::uint32_t defaultValue)
 {
     return static_cast<std::uint32_t>(ReadRecordNumber(key, name, defaultValue));
@@ -102,34 +120,12 @@ String ReadRecordText(const RegistryKey& key, const wchar_t* name, const wchar_t
 
 std::int64_t ReadRecordNumber(const RegistryKey& key, const wchar_t* name, std::int64_t defaultValue)
 {
-    DWORD type = 0;
-    String data;
-    if (!QueryValue(key, name, type, data))
-        return defaultValue;
-    if (type == REG_DWORD || type == REG_QWORD)
-        return static_cast<std::int64_t>(StoredNumber(type, data));
-    if (!IsText(type))
-        return defaultValue;
-    String narrow;
-    String::WideToMulti(StoredText(data).DataW(), kWholeText, narrow);
-    narrow.Trim();
-    return narrow.IsEmpty() ? defaultValue : narrow.ToInt64();
+    return ReadNumeric(key, name, defaultValue, [](const String& text) { return text.ToInt64(); });
 }
 
 double ReadRecordDecimal(const RegistryKey& key, const wchar_t* name, double defaultValue)
 {
-    DWORD type = 0;
-    String data;
-    if (!QueryValue(key, name, type, data))
-        return defaultValue;
-    if (type == REG_DWORD || type == REG_QWORD)
-        return static_cast<double>(StoredNumber(type, data));
-    if (!IsText(type))
-        return defaultValue;
-    String narrow;
-    String::WideToMulti(StoredText(data).DataW(), kWholeText, narrow);
-    narrow.Trim();
-    return narrow.IsEmpty() ? defaultValue : narrow.ToDouble();
+    return ReadNumeric(key, name, defaultValue, [](const String& text) { return text.ToDouble(); });
 }
 
 void ReadRecordedProduct(const RegistryKey& key, const String& uninstallName, RecordedProduct& product)
