@@ -2,6 +2,7 @@
 // with the script's date, the copy of the running program, and the copy
 // that waits for the next start when the path is locked.
 #include "uninstall/UninstallerProgram.h"
+#include "uninstall/UninstallDataFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,22 @@ TEST_F(LockedUninstallerTest, LockedPathIsReplacedAtTheNextStart)
         scheduled = scheduled || (entries[i] == source && entries[i + 1] == L"!\\??\\" + Std(path));
     EXPECT_TRUE(scheduled) << "no pending move of the temporary copy";
     ::DeleteFileW(temporaryW.DataW());
+}
+
+TEST_F(UninstallerProgramTest, DataFolderIsCreatedWithItsParents)
+{
+    EXPECT_TRUE(CreateUninstallDataFolder(In(L"product\\uninstall\\data")));
+    EXPECT_TRUE(Exists(In(L"product\\uninstall\\data")));
+}
+
+TEST_F(UninstallerProgramTest, DataFolderThatCannotBeMadeIsLogged)
+{
+    InstallationLogText log(Folder());
+    WriteFixture(In(L"file"), "a file where the folder should go");
+    const String folder = In(L"file\\uninstall");
+    EXPECT_FALSE(CreateUninstallDataFolder(folder));
+    LogLine("next");
+    EXPECT_TRUE(HasInOrder(log.Text(), {"Failed to create uninstall data folder \"" + Narrow(folder) + "\": ", "\r\nnext\r\n"}));
 }
 
 }  // namespace
