@@ -1,6 +1,7 @@
 // The reading of the product's Uninstall key.
 #include "uninstall/RecordReader.h"
 
+#include "core/Paths.h"
 #include "core/Win32.h"
 #include "uninstall/RecordValueText.h"
 #include "uninstall/UninstallKeyPath.h"
@@ -118,6 +119,24 @@ String ReadRecordText(const RegistryKey& key, const wchar_t* name, const wchar_t
     return String(defaultValue);
 }
 
+String ReadRecordNarrow(const RegistryKey& key, const wchar_t* name)
+{
+    String narrowName;
+    String::WideToMulti(name, kWholeText, narrowName, -1, "?");
+    DWORD type = 0, size = 0;
+    String data;
+    if (!key.IsOpen() || RegQueryValueExA(key.Handle(), narrowName.Data(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        !IsText(type))
+        return String();
+    data.SetLength(static_cast<int>(size));
+    if (size != 0 && RegQueryValueExA(key.Handle(), narrowName.Data(), nullptr, &type,
+                                      reinterpret_cast<BYTE*>(data.Bytes()), &size) != ERROR_SUCCESS)
+        return String();
+    const int end = data.FindChar('\0');
+    data.SetLength(end >= 0 ? end : static_cast<int>(size));
+    return data;
+}
+
 std::int64_t ReadRecordNumber(const RegistryKey& key, const wchar_t* name, std::int64_t defaultValue)
 {
     return ReadNumeric(key, name, defaultValue, [](const String& text) { return text.ToInt64(); });
@@ -139,9 +158,8 @@ void ReadRecordedProduct(const RegistryKey& key, const String& uninstallName, Re
     product.bitness = ReadDword(key, L"Bitness", 0);
     ReadBackground(key, product.background);
     product.displayVersion = ReadRecordText(key, L"DisplayVersion");
-    product.uninstallSubdir = ReadRecordText(key, L"UninstallSubdir");
-    String fonts = ReadRecordText(key, L"ProductFonts");
-    String::WideToMulti(fonts.DataW(), fonts.LengthW(), product.productFonts);
+    product.uninstallSubdir = WidePath(ReadRecordNarrow(key, L"UninstallSubdir"));
+    product.productFonts = ReadRecordNarrow(key, L"ProductFonts");
     product.shortcutMode = ReadDword(key, L"ShortcutMode", 0);
     product.notifyUrl = ReadRecordText(key, L"NotifyURL");
     if ((product.productFlags & kBackgroundBitmapFlag) != 0)

@@ -14,6 +14,7 @@
 #include "engine/InstallLog.h"
 #include "engine/InstallSettings.h"
 #include "engine/SequenceState.h"
+#include "engine/UninstallList.h"
 #include "tests/unit/core/TestFolder.h"
 
 namespace {
@@ -40,6 +41,13 @@ StoredValue Query(HKEY key, const wchar_t* name)
     return value;
 }
 
+std::string Narrow(const String& wide)
+{
+    String narrow;
+    String::WideToMulti(wide.DataW(), wide.LengthW(), narrow);
+    return StdNarrow(narrow);
+}
+
 std::u16string U16(const wchar_t* text)
 {
     return std::u16string(reinterpret_cast<const char16_t*>(text));
@@ -55,6 +63,7 @@ protected:
         keyPath_ = kUninstallRoot + name_;
         Installation() = InstallSettings();
         ClearFailureSummary();
+        ClearUninstallFileList();
         record_.uninstallName = String(name_.c_str());
         record_.uninstallerPath = In(L"unins000.exe");
         record_.installerPath = Wide(L"C:\\Downloads\\product-setup.exe");
@@ -251,6 +260,22 @@ TEST_F(UninstallKeyTest, EmptyValuesDeleteStaleOnes)
     EXPECT_EQ(Value(L"ProductFlags").text, L"32768");
 }
 
+TEST_F(UninstallKeyTest, MarkedTextsAreShownAndPathsKeptAsRecorded)
+{
+    Installation().productName.Assign("|Record \xC3\x85");
+    Installation().script.uninstallSubdir = "|Daten \xC3\x85";
+    record_.productFonts.Assign("\"Record \xC3\x85\" \"|R\xC3\x85.ttf\" ");
+    WriteUninstallKey(record_);
+    EXPECT_EQ(Value(L"DisplayName").text, L"Record \u00c5");
+    RegistryKey key;
+    ASSERT_EQ(OpenUninstallRecordKey(key, record_.uninstallName), RegistryOpened);
+    RecordedProduct product;
+    ReadRecordedProduct(key, record_.uninstallName, product);
+    EXPECT_EQ(Std(product.displayName), L"Record \u00c5");
+    EXPECT_EQ(Std(product.uninstallSubdir), L"Daten \u00c5");
+    EXPECT_EQ(StdNarrow(product.productFonts), StdNarrow(record_.productFonts));
+}
+
 TEST_F(UninstallKeyTest, VersionWithoutDotWritesNoNumbersAndHugeSizeNoEstimate)
 {
     Installation().version.Assign("3");
@@ -297,7 +322,7 @@ TEST_F(UninstallKeyTest, ProductIconIsWrittenAndNamed)
 {
     Installation().script.productIcon = format::Bytes{0, 0, 1, 0, 'i', 'c', 'o'};
     WriteUninstallKey(record_);
-    EXPECT_EQ(Std(record_.productIconPath), Std(In(L"product.ico")));
+    EXPECT_EQ(StdNarrow(UninstallFileList()), Narrow(In(L"product.ico")) + "\r\n");
     EXPECT_EQ(Value(L"DisplayIcon").text, Std(In(L"product.ico")));
     EXPECT_EQ(ReadFixture(In(L"product.ico")), std::string("\0\0\1\0ico", 7));
 }
@@ -307,7 +332,7 @@ TEST_F(UninstallKeyTest, ProductIconThatCannotBeWrittenIsNotNamed)
     Installation().script.productIcon = format::Bytes{0, 0, 1, 0};
     record_.uninstallDir = In(L"missing folder");
     WriteUninstallKey(record_);
-    EXPECT_TRUE(record_.productIconPath.IsEmpty());
+    EXPECT_TRUE(UninstallFileList().IsEmpty());
     EXPECT_EQ(Value(L"DisplayIcon").type, static_cast<DWORD>(REG_NONE));
 }
 

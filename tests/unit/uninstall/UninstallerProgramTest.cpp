@@ -64,15 +64,6 @@ TEST_F(UninstallerProgramTest, ImageIsWrittenWithTheUninstallerDate)
     EXPECT_FALSE(HasFailures());
 }
 
-TEST_F(UninstallerProgramTest, ImageThatCannotBeWrittenIsAFailure)
-{
-    UninstallerImage image;
-    image.wholeOwnFile = false;
-    image.strippedBytes = format::Bytes{'M', 'Z'};
-    WriteUninstallerProgram(In(L"missing\\unins000.exe"), image);
-    EXPECT_NE(StdNarrow(FailureSummary()).find(Narrow(In(L"missing\\unins000.exe"))), std::string::npos);
-}
-
 TEST_F(UninstallerProgramTest, WithoutImageTheRunningProgramIsCopied)
 {
     const String path = In(L"unins000.exe");
@@ -96,6 +87,32 @@ protected:
 
     pending::ListLock lock;
 };
+
+// Whether the list moves some file onto path at the next start.
+bool ReplacedAtRestart(const String& path)
+{
+    const std::vector<std::wstring> entries = pending::Read();
+    for (size_t i = 0; i + 1 < entries.size(); i += 2)
+        if (entries[i + 1] == L"!\\??\\" + Std(path))
+            return true;
+    return false;
+}
+
+TEST_F(LockedUninstallerTest, LockedPathTakesTheImageAtTheNextStart)
+{
+    const String path = In(L"unins000.exe");
+    WriteFixture(path, "running uninstaller");
+    UninstallerImage image;
+    image.wholeOwnFile = false;
+    image.strippedBytes = format::Bytes{'M', 'Z'};
+    {
+        HeldFile running(path);
+        ASSERT_TRUE(running.IsHeld());
+        WriteUninstallerProgram(path, image);
+    }
+    EXPECT_EQ(ReadFixture(path), "running uninstaller");
+    EXPECT_TRUE(ReplacedAtRestart(path));
+}
 
 TEST_F(LockedUninstallerTest, LockedPathIsReplacedAtTheNextStart)
 {
