@@ -1,0 +1,86 @@
+// The file list of the record removed from real files, folders and registry
+// values; a held file stays in the list and is named in the errors.
+#include "uninstall/FileListRemoval.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Win32.h"
+#include "integration/RegistryKey.h"
+#include "tests/unit/core/TestFolder.h"
+#include "tests/unit/uninstall/HeldFile.h"
+#include "ui/StringTable.h"
+#include "uninstall/FolderRemoval.h"
+
+namespace {
+
+std::string Narrow(const String& wide)
+{
+    const std::wstring text = Std(wide);
+    return std::string(text.begin(), text.end());
+}
+
+class FileListRemovalTest : public TestFolder {
+protected:
+    void TearDown() override
+    {
+        RegDeleteTreeW(HKEY_CURRENT_USER, key_.c_str());
+        TestFolder::TearDown();
+    }
+
+    const std::wstring key_ = L"Software\\PalisadeFileListTest" + std::to_wstring(GetCurrentProcessId());
+};
+
+TEST_F(FileListRemovalTest, FilesValuesAndFoldersOfTheList)
+{
+    RestoreStringEntry(58, "Unable to delete:");
+    ASSERT_TRUE(CreateDirectoryW(In(L"sub").DataW(), nullptr));
+    WriteFixture(In(L"sub\\gone.txt"), "x");
+    WriteFixture(In(L"held.txt"), "x");
+    const DWORD one = 1;
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key_.c_str(), L"Setting", REG_DWORD, &one, sizeof one), ERROR_SUCCESS);
+    HeldFile held(In(L"held.txt"));
+    ASSERT_TRUE(held.IsHeld());
+    const std::string heldLine = Narrow(In(L"held.txt")) + "\r\n";
+    String list((Narrow(In(L"sub\\gone.txt")) + "\r\n~" + Narrow(In(L"sub")) + "\r\n" + heldLine + "!\\HKCU\\" +
+                 Narrow(String(key_.c_str())) + "\\Setting\r\n" + Narrow(In(L"never-there.txt")) + "\r\n")
+                    .c_str());
+
+    FileListRemoval result;
+    RemoveListedFiles(list, kRegistryAccess, nullptr, result);
+
+    EXPECT_FALSE(Exists(In(L"sub\\gone.txt")));
+    EXPECT_TRUE(Exists(In(L"sub"))) << "folders wait for their turn";
+    EXPECT_EQ(StdNarrow(list), heldLine);
+    EXPECT_EQ(Std(result.errors), L"Unable to delete: " + Std(In(L"held.txt")) + L"\r\n");
+    ASSERT_EQ(result.folders.Count(), 1);
+    EXPECT_EQ(Std(result.folders.At(0)), Std(In(L"sub")));
+    String lower = In(L"sub\\gone.txt");
+    lower.ToLowerW();
+    EXPECT_NE(result.deleted.Lookup(lower), nullptr);
+    EXPECT_EQ(result.deleted.Count(), 1);
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, key_.c_str(), L"Setting", RRF_RT_ANY, nullptr, nullptr, nullptr),
+              ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(FileListRemovalTest, EmptiedFoldersGoUpToTheInstallationFolder)
+{
+    const String installDir = In(L"Product");
+    for (const wchar_t* folder : {L"Product", L"Product\\a", L"Product\\a\\b", L"Product\\a\\b\\c", L"Product\\kept",
+                                  L"Product\\kept\\inner"})
+        ASSERT_TRUE(CreateDirectoryW(In(folder).DataW(), nullptr));
+    WriteFixture(In(L"Product\\kept\\user.txt"), "mine");
+    WriteFixture(In(L"Product\\a\\b\\c\\desktop.ini"), "[.ShellClassInfo]");
+    Array<String> folders;
+    folders.AddCopy(In(L"Product\\kept\\inner"));
+    folders.AddCopy(In(L"Product\\a\\b"));
+    folders.AddCopy(In(L"Product\\a\\b\\c"));
+
+    RemoveRecordedFolders(folders, installDir, nullptr);
+
+    EXPECT_FALSE(Exists(In(L"Product\\a")));
+    EXPECT_FALSE(Exists(In(L"Product\\kept\\inner")));
+    EXPECT_TRUE(Exists(In(L"Product\\kept\\user.txt")));
+    EXPECT_TRUE(Exists(installDir));
+}
+
+}  // namespace
