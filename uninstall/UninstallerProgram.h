@@ -1,0 +1,14 @@
+// The uninstaller program in the uninstall data folder: the uninstaller
+// image of the archive, or a copy of the running program, put in place at
+// the next start of Windows when the path is locked.
+#pragma once
+
+#include "core/String.h"
+#include "engine/Archive.h"
+
+// uninstallerPath is wide. An image without the setup section is written
+// with the setup script's uninstaller date as its time stamps; otherwise
+// the running program's own file is copied. Failures go to the failure
+// summary, a scheduled replacement to the installation log (and sets the
+// restart need); nothing stops the installation.
+void WriteUninstallerProgram(const String& uninstallerPath, const UninstallerImage& image);
