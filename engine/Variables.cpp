@@ -4,6 +4,7 @@
 #include "core/OsVersion.h"
 #include "core/ProgramPath.h"
 #include "core/SystemFolders.h"
+#include "core/UrlEncoding.h"
 #include "engine/InstallSettings.h"
 #include "engine/SequenceState.h"
 #include "engine/SpecialFolders.h"
@@ -268,4 +269,11 @@ String VariableValue(const wchar_t* name)
         if (_wcsicmp(variable.name, name) == 0)
             return variable.value();
     return String();
+}
+
+void ReplaceVersionInAddress(String& address)
+{
+    String version = Installation().version;
+    version.StripPrefixChar('|');
+    address.ReplaceAll("%version%", PercentEncode(version).Data(), nullptr, FindNoCase);
 }

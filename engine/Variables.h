@@ -21,3 +21,7 @@ String VariableValue(const wchar_t* name);
 // 2 = 64-bit folder, 3 = the system's own, 4 = 64-bit on 64-bit Windows.
 String ProgramFilesFolder(int selector);
 String CommonFilesFolder(int selector);
+
+// The notification address's own replacement: "%version%" (any case)
+// becomes the product version, percent-encoded. The address is narrow.
+void ReplaceVersionInAddress(String& address);

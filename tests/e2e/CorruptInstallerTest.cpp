@@ -2,7 +2,10 @@
 // fault of its header or script, run under Wine: the engine shows the
 // corrupt-installer message with the code in an error box and ends with 1.
 // Before the string table is read the message is the built-in English text
-// under the caption "Error".
+// under the caption "Error". Faults that the system's loader itself refuses
+// (PE header offset, section count, raw data beyond the file) are shown in
+// process instead, in the engine's archive tests.
+#include "tests/support/CraftedPaths.h"
 #include "tests/support/CraftedInstaller.h"
 #include "tests/support/ProgramRun.h"
 
@@ -15,12 +18,6 @@
 namespace {
 
 using format::WriterFault;
-
-std::wstring CraftedPath(const std::wstring& name)
-{
-    CreateDirectoryW(WindowsPath(PALISADE_TEST_OUTPUT).c_str(), nullptr);
-    return WindowsPath(PALISADE_TEST_OUTPUT) + L"\\" + name;
-}
 
 std::wstring BuiltInCorruptText(int code)
 {
@@ -153,12 +150,13 @@ TEST(PlainEngine, HasNoInstallationData)
     ExpectOneErrorBox(WindowsPath(PALISADE_ENGINE), {L"Error", kNoInstallationData});
 }
 
-// A well-formed archive is read completely; the installation sequence is not
-// part of this build, and the message says so under the localised caption.
+// A well-formed archive is read completely and the installation begins; its
+// first page is not part of this build, and the message says so under the
+// localised caption.
 TEST(WellFormedInstaller, IsReadUpToTheInstallation)
 {
     ExpectOneErrorBox(Crafted(SampleProduct(), SmallBlocks()),
-                      {L"Sample Setup", L"Installing is not available in this build of Palisade Setup."});
+                      {L"Sample Setup", L"The greeting page is not available in this build."});
 }
 
 // The stub checksum fails after the whole script, string table included, has

@@ -129,6 +129,15 @@ TEST_F(VariablesTest, NarrowTextsFollowTheMarkerConvention)
     EXPECT_STREQ(markedInput.Data(), "\xe9-64");
 }
 
+TEST_F(VariablesTest, NotificationAddressCarriesThePercentEncodedVersion)
+{
+    Installation().version.Assign("2.1 beta/+x");
+    String address("http://example.test/notify?v=%VERSION%&again=%version%");
+    ReplaceVersionInAddress(address);
+    EXPECT_STREQ(address.Data(),
+                 "http://example.test/notify?v=2.1%20beta%2F%2Bx&again=2.1%20beta%2F%2Bx");
+}
+
 TEST_F(VariablesTest, ValueByName)
 {
     Sequence().sharedDir.AssignW(L"C:\\Shared");
