@@ -1,6 +1,7 @@
 // The reading of the product's Uninstall key.
 #include "uninstall/RecordReader.h"
 
+#include "core/Paths.h"
 #include "core/Win32.h"
 #include "uninstall/RecordValueText.h"
 #include "uninstall/UninstallKeyPath.h"
@@ -42,6 +43,24 @@ std::uint64_t StoredNumber(DWORD type, const String& data)
     if (data.Length() >= 4)
         return *reinterpret_cast<const std::uint32_t*>(data.Data());
     return 0;
+}
+
+// A number stored as such, or converted from its text by fromText.
+template <typename Number, typename FromText>
+Number ReadNumeric(const RegistryKey& key, const wchar_t* name, Number defaultValue, FromText fromText)
+{
+    DWORD type = 0;
+    String data;
+    if (!QueryValue(key, name, type, data))
+        return defaultValue;
+    if (type == REG_DWORD || type == REG_QWORD)
+        return static_cast<Number>(StoredNumber(type, data));
+    if (!IsText(type))
+        return defaultValue;
+    String narrow;
+    String::WideToMulti(StoredText(data).DataW(), kWholeText, narrow);
+    narrow.Trim();
+    return narrow.IsEmpty() ? defaultValue : fromText(narrow);
 }
 
 std::uint32_t ReadDword(const RegistryKey& key, const wchar_t* name, std::uint32_t defaultValue)
@@ -100,36 +119,32 @@ String ReadRecordText(const RegistryKey& key, const wchar_t* name, const wchar_t
     return String(defaultValue);
 }
 
+String ReadRecordNarrow(const RegistryKey& key, const wchar_t* name)
+{
+    String narrowName;
+    String::WideToMulti(name, kWholeText, narrowName, -1, "?");
+    DWORD type = 0, size = 0;
+    String data;
+    if (!key.IsOpen() || RegQueryValueExA(key.Handle(), narrowName.Data(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        !IsText(type))
+        return String();
+    data.SetLength(static_cast<int>(size));
+    if (size != 0 && RegQueryValueExA(key.Handle(), narrowName.Data(), nullptr, &type,
+                                      reinterpret_cast<BYTE*>(data.Bytes()), &size) != ERROR_SUCCESS)
+        return String();
+    const int end = data.FindChar('\0');
+    data.SetLength(end >= 0 ? end : static_cast<int>(size));
+    return data;
+}
+
 std::int64_t ReadRecordNumber(const RegistryKey& key, const wchar_t* name, std::int64_t defaultValue)
 {
-    DWORD type = 0;
-    String data;
-    if (!QueryValue(key, name, type, data))
-        return defaultValue;
-    if (type == REG_DWORD || type == REG_QWORD)
-        return static_cast<std::int64_t>(StoredNumber(type, data));
-    if (!IsText(type))
-        return defaultValue;
-    String narrow;
-    String::WideToMulti(StoredText(data).DataW(), kWholeText, narrow);
-    narrow.Trim();
-    return narrow.IsEmpty() ? defaultValue : narrow.ToInt64();
+    return ReadNumeric(key, name, defaultValue, [](const String& text) { return text.ToInt64(); });
 }
 
 double ReadRecordDecimal(const RegistryKey& key, const wchar_t* name, double defaultValue)
 {
-    DWORD type = 0;
-    String data;
-    if (!QueryValue(key, name, type, data))
-        return defaultValue;
-    if (type == REG_DWORD || type == REG_QWORD)
-        return static_cast<double>(StoredNumber(type, data));
-    if (!IsText(type))
-        return defaultValue;
-    String narrow;
-    String::WideToMulti(StoredText(data).DataW(), kWholeText, narrow);
-    narrow.Trim();
-    return narrow.IsEmpty() ? defaultValue : narrow.ToDouble();
+    return ReadNumeric(key, name, defaultValue, [](const String& text) { return text.ToDouble(); });
 }
 
 void ReadRecordedProduct(const RegistryKey& key, const String& uninstallName, RecordedProduct& product)
@@ -143,9 +158,8 @@ void ReadRecordedProduct(const RegistryKey& key, const String& uninstallName, Re
     product.bitness = ReadDword(key, L"Bitness", 0);
     ReadBackground(key, product.background);
     product.displayVersion = ReadRecordText(key, L"DisplayVersion");
-    product.uninstallSubdir = ReadRecordText(key, L"UninstallSubdir");
-    String fonts = ReadRecordText(key, L"ProductFonts");
-    String::WideToMulti(fonts.DataW(), fonts.LengthW(), product.productFonts);
+    product.uninstallSubdir = WidePath(ReadRecordNarrow(key, L"UninstallSubdir"));
+    product.productFonts = ReadRecordNarrow(key, L"ProductFonts");
     product.shortcutMode = ReadDword(key, L"ShortcutMode", 0);
     product.notifyUrl = ReadRecordText(key, L"NotifyURL");
     if ((product.productFlags & kBackgroundBitmapFlag) != 0)

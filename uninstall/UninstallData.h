@@ -87,7 +87,7 @@ struct RecordedProduct {
     std::uint32_t bitness = 0;
     RecordedBackground background;
     String displayVersion;      // wide
-    String uninstallSubdir;     // wide
+    String uninstallSubdir;     // wide (the narrow value under the marker convention)
     String productFonts;        // narrow, as recorded
     std::uint32_t shortcutMode = 0;
     String notifyUrl;           // wide

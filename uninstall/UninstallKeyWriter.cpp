@@ -7,6 +7,7 @@
 #include "core/Win32.h"
 #include "engine/InstallLog.h"
 #include "engine/InstallSettings.h"
+#include "engine/UninstallList.h"
 #include "engine/Variables.h"
 #include "integration/RegistryKey.h"
 #include "uninstall/RecordValueText.h"
@@ -66,8 +67,9 @@ String UninstallCommand(const UninstallKeyRecord& record)
     return QuotedCommand(record.uninstallerPath, L" ", record.uninstallName);
 }
 
-String SharedFilesText(Array<String>& files)
+String SharedFilesText(const Array<String>& sharedFiles)
 {
+    Array<String> files = sharedFiles;   // the collections give access to their items only when not const
     String text;
     for (int i = 0; i < files.Count(); ++i) {
         if (i > 0)
@@ -206,7 +208,7 @@ void WriteInstallationFolderValue(const std::string& valuePath, const String& in
         ReportValueFailure(NarrowPath(path));
 }
 
-void WriteFixedValues(RegistryKey& key, UninstallKeyRecord& record, const InstallSettings& settings)
+void WriteFixedValues(RegistryKey& key, const UninstallKeyRecord& record, const InstallSettings& settings)
 {
     const format::Script& s = settings.script;
     KeyWriter values(key);
@@ -221,8 +223,11 @@ void WriteFixedValues(RegistryKey& key, UninstallKeyRecord& record, const Instal
                   String(reinterpret_cast<const char*>(s.noDowngradeBelow.data()),
                          static_cast<int>(s.noDowngradeBelow.size())),
                   RegistryDeleteEmpty);
-    if (!s.productIcon.empty() && WriteProductIcon(record.uninstallDir, s.productIcon, record.productIconPath))
-        values.Wide(L"DisplayIcon", record.productIconPath);
+    String iconPath;
+    if (!s.productIcon.empty() && WriteProductIcon(record.uninstallDir, s.productIcon, iconPath)) {
+        values.Wide(L"DisplayIcon", iconPath);
+        RecordFileListItem(iconPath, FileListItem::File);
+    }
     WriteVersionNumbers(values, settings.version);
     values.Narrow(L"ProductRegistry", Narrow(s.productRegistry), RegistryDeleteEmpty);
     values.Wide(L"ProductStartMenu", record.startMenuFolder, RegistryDeleteEmpty);
@@ -250,7 +255,7 @@ void ReportUnsavedRecord(DWORD error)
 
 }  // namespace
 
-void WriteUninstallKey(UninstallKeyRecord& record)
+void WriteUninstallKey(const UninstallKeyRecord& record)
 {
     const InstallSettings& settings = Installation();
     const String keyPath = UninstallKeyPath(record.uninstallName);

@@ -23,13 +23,10 @@ struct UninstallKeyRecord {
     std::uint64_t installedBytes = 0;
     bool backgroundBitmapLoaded = false;
     String localisedTitle;       // wide: the background title when no fixed one is set
-
-    // Set by the writer: the path of "product.ico" when it was written and
-    // named in DisplayIcon (the file list records it).
-    String productIconPath;
 };
 
-// Writes every value in its order, then InstallLocation, InstallDate, the
+// Writes every value in its order ("product.ico", when written, goes to
+// the uninstall file list), then InstallLocation, InstallDate, the
 // read-back of UninstallString and the installation-folder value of the
 // setup script. Failures go to the failure summary; nothing stops.
-void WriteUninstallKey(UninstallKeyRecord& record);
+void WriteUninstallKey(const UninstallKeyRecord& record);

@@ -1,45 +1,18 @@
 #include "uninstall/UninstallerProgram.h"
 
-#include "core/BlockFile.h"
 #include "core/FileErrors.h"
 #include "core/FileOperations.h"
 #include "core/Paths.h"
 #include "core/ProgramPath.h"
 #include "core/Win32.h"
 #include "engine/ClosingMessage.h"
+#include "engine/FileWriter.h"
 #include "engine/InstallLog.h"
 #include "engine/InstallSettings.h"
 
 namespace {
 
-bool ToFileTime(const format::DateFields& date, FILETIME& time)
-{
-    if (date.month == 0)
-        return false;
-    SYSTEMTIME system = {};
-    system.wYear = static_cast<WORD>(date.year);
-    system.wMonth = static_cast<WORD>(date.month);
-    system.wDay = static_cast<WORD>(date.day);
-    if (date.hour >= 0) {
-        system.wHour = static_cast<WORD>(date.hour);
-        system.wMinute = static_cast<WORD>(date.minute);
-        system.wSecond = static_cast<WORD>(date.second);
-    }
-    return SystemTimeToFileTime(&system, &time) != FALSE;
-}
-
-// The image through the file layer; a failure goes to the failure summary.
-void WriteImage(const String& path, const format::Bytes& bytes, const format::DateFields& date)
-{
-    BlockFile file;
-    FILETIME time;
-    const bool written =
-        file.Open(path, BlockFile::CreateOrTruncate | BlockFile::NoRead | BlockFile::WideName) == FileOk &&
-        file.Write(bytes.data(), static_cast<int>(bytes.size())) &&
-        (!ToFileTime(date, time) || file.SetFileTimes(&time, nullptr, &time));
-    if (!written)
-        AddFailure(NarrowPath(path).Data());
-}
+constexpr std::uint32_t kKeepAttributes = 0xFFFFFFFF;
 
 void ReportNoTemporaryFile(const String& path, DWORD error)
 {
@@ -93,7 +66,10 @@ void ScheduleReplacement(const String& path)
 void WriteUninstallerProgram(const String& uninstallerPath, const UninstallerImage& image)
 {
     if (!image.wholeOwnFile) {
-        WriteImage(uninstallerPath, image.strippedBytes, Installation().script.uninstallerDate);
+        // An older uninstaller that is running may be replaced at the next start.
+        bool waitsForRestart = false;
+        WriteFileContent(uninstallerPath, image.strippedBytes.data(), static_cast<int>(image.strippedBytes.size()),
+                         Installation().script.uninstallerDate, kKeepAttributes, true, waitsForRestart);
         return;
     }
     if (!CopyFileW(ProgramPath(), uninstallerPath))

@@ -6,8 +6,9 @@
 #include "core/String.h"
 #include "engine/Archive.h"
 
-// uninstallerPath is wide. An image without the setup section is written
-// with the setup script's uninstaller date as its time stamps; otherwise
+// uninstallerPath is wide. An image without the setup section goes through
+// the file writer with the setup script's uninstaller date (replaced at the
+// next start when the path is locked); otherwise
 // the running program's own file is copied. Failures go to the failure
 // summary, a scheduled replacement to the installation log (and sets the
 // restart need); nothing stops the installation.
