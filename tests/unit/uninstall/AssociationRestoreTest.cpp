@@ -8,6 +8,7 @@
 
 #include "core/Win32.h"
 #include "tests/unit/core/TestFolder.h"
+#include "tests/unit/uninstall/RegistryProbe.h"
 
 namespace {
 
@@ -31,20 +32,11 @@ std::wstring Text(const std::wstring& key, const wchar_t* name)
     return data;
 }
 
-bool KeyExists(const std::wstring& key)
-{
-    HKEY handle = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(handle);
-    return true;
-}
-
 FileAssociation Association(const wchar_t* icon)
 {
     FileAssociation association;
-    association.extension = String(std::string(kExtension.begin(), kExtension.end()).c_str());
-    association.typeName = String(std::string(kType.begin(), kType.end()).c_str());
+    association.extension = String(AsciiText(kExtension).c_str());
+    association.typeName = String(AsciiText(kType).c_str());
     association.verb = String("open");
     association.icon = String(std::string(icon, icon + wcslen(icon)).c_str());
     return association;
@@ -80,8 +72,8 @@ TEST_F(AssociationRestoreTest, CreatedKeysAreDeleted)
 
     RestoreAssociations(associations, String(L"Product"));
 
-    EXPECT_FALSE(KeyExists(kType));
-    EXPECT_FALSE(KeyExists(kExtension));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kType));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kExtension));
 }
 
 TEST_F(AssociationRestoreTest, ExtensionWithABackupGetsItsOldTypeBackAndStays)
@@ -97,7 +89,7 @@ TEST_F(AssociationRestoreTest, ExtensionWithABackupGetsItsOldTypeBackAndStays)
     EXPECT_EQ(Text(kExtension, L"Product Backup"), L"<missing>");
     EXPECT_EQ(Text(kExtension + L"\\OpenWithProgids", kType.c_str()), L"<missing>");
     EXPECT_EQ(Text(kExtension + L"\\OpenWithProgids", L"OldType"), L"");
-    EXPECT_FALSE(KeyExists(kType));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kType));
 }
 
 TEST_F(AssociationRestoreTest, RestoredCommandKeepsTheFileType)
@@ -109,9 +101,9 @@ TEST_F(AssociationRestoreTest, RestoredCommandKeepsTheFileType)
     RestoreAssociations(associations, String(L"Product"));
 
     EXPECT_EQ(Text(kType + L"\\shell\\open\\command", nullptr), L"old.exe \"%1\"");
-    EXPECT_FALSE(KeyExists(kType + L"\\DefaultIcon"));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kType + L"\\DefaultIcon"));
     EXPECT_EQ(Text(kType, nullptr), L"Test document");
-    EXPECT_TRUE(KeyExists(kExtension));
+    EXPECT_TRUE(KeyExists(HKEY_CLASSES_ROOT, kExtension));
 }
 
 }  // namespace

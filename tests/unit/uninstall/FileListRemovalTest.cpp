@@ -8,16 +8,11 @@
 #include "integration/RegistryKey.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/HeldFile.h"
+#include "tests/unit/uninstall/RegistryProbe.h"
 #include "ui/StringTable.h"
 #include "uninstall/FolderRemoval.h"
 
 namespace {
-
-std::string Narrow(const String& wide)
-{
-    const std::wstring text = Std(wide);
-    return std::string(text.begin(), text.end());
-}
 
 class FileListRemovalTest : public TestFolder {
 protected:
@@ -40,9 +35,9 @@ TEST_F(FileListRemovalTest, FilesValuesAndFoldersOfTheList)
     ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key_.c_str(), L"Setting", REG_DWORD, &one, sizeof one), ERROR_SUCCESS);
     HeldFile held(In(L"held.txt"));
     ASSERT_TRUE(held.IsHeld());
-    const std::string heldLine = Narrow(In(L"held.txt")) + "\r\n";
-    String list((Narrow(In(L"sub\\gone.txt")) + "\r\n~" + Narrow(In(L"sub")) + "\r\n" + heldLine + "!\\HKCU\\" +
-                 Narrow(String(key_.c_str())) + "\\Setting\r\n" + Narrow(In(L"never-there.txt")) + "\r\n")
+    const std::string heldLine = AsciiText(Std(In(L"held.txt"))) + "\r\n";
+    String list((AsciiText(Std(In(L"sub\\gone.txt"))) + "\r\n~" + AsciiText(Std(In(L"sub"))) + "\r\n" + heldLine + "!\\HKCU\\" +
+                 AsciiText(key_) + "\\Setting\r\n" + AsciiText(Std(In(L"never-there.txt"))) + "\r\n")
                     .c_str());
 
     FileListRemoval result;

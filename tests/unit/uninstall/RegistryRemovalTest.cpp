@@ -8,19 +8,11 @@
 #include "core/Win32.h"
 #include "integration/RegistryKey.h"
 #include "tests/unit/core/TestFolder.h"
+#include "tests/unit/uninstall/RegistryProbe.h"
 
 namespace {
 
 const std::wstring kVendor = L"Software\\PalisadeVendor" + std::to_wstring(GetCurrentProcessId());
-
-bool KeyExists(HKEY root, const std::wstring& path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
 
 bool ValueExists(HKEY root, const std::wstring& path, const wchar_t* name)
 {
@@ -43,7 +35,7 @@ void CreateKey(HKEY root, const std::wstring& path)
 
 String Utf8(const std::wstring& text)
 {
-    return String(std::string(text.begin(), text.end()).c_str());
+    return String(AsciiText(text).c_str());
 }
 
 class RegistryRemovalTest : public ::testing::Test {

@@ -10,15 +10,9 @@
 #include "core/Paths.h"
 #include "core/Win32.h"
 #include "tests/unit/core/TestFolder.h"
+#include "tests/unit/uninstall/RegistryProbe.h"
 
 namespace {
-
-// The test's paths are ASCII, so the batch file holds them byte for byte.
-std::string Ascii(const String& wide)
-{
-    const std::wstring text = Std(wide);
-    return std::string(text.begin(), text.end());
-}
 
 struct BatchCase {
     const wchar_t* subdir;
@@ -139,9 +133,9 @@ TEST_F(SelfRemovalTest, UninstallerAndItsEmptiedFoldersGoAfterItEnded)
     RunUninstaller(installDir, L"Uninstall\\Sub", uninstaller, capture);
 
     const String batch = CombineW(temp_, String(kSelfRemovalBatchName));
-    const std::string u = Ascii(uninstaller);
-    const std::string dir = Ascii(installDir);
-    const std::string bat = Ascii(batch);
+    const std::string u = AsciiText(Std(uninstaller));
+    const std::string dir = AsciiText(Std(installDir));
+    const std::string bat = AsciiText(Std(batch));
     EXPECT_EQ(ReadFixture(capture), "@chcp 1252 >nul\r\n:Repeat\r\ndel \"" + u + "\"\r\nif exist \"" + u +
                                         "\" goto Repeat\r\nCHOICE /T 3 /D Y\r\nrd \"" + dir +
                                         "\\Uninstall\\Sub\"\r\nrd \"" + dir + "\\Uninstall\"\r\nrd \"" + dir +

@@ -11,6 +11,7 @@
 #include "integration/RegistryKey.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/HeldFile.h"
+#include "tests/unit/uninstall/RegistryProbe.h"
 #include "ui/StringTable.h"
 #include "uninstall/RecordOpening.h"
 #include "uninstall/RecordWriter.h"
@@ -21,20 +22,6 @@ namespace {
 const std::wstring kSuffix = std::to_wstring(GetCurrentProcessId());
 const std::wstring kName = L"PalisadeUninstallTest" + kSuffix;
 const std::wstring kVendor = L"PalisadeUninstallVendor" + kSuffix;
-
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
-bool KeyExists(HKEY root, const std::wstring& path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
 
 int SharedCount(const std::wstring& path)
 {
@@ -85,8 +72,8 @@ protected:
         ASSERT_TRUE(key.WriteStringW(L"InstallLocation", installDir_.c_str(), RegistryWideData));
         ASSERT_TRUE(key.WriteStringW(L"UninstallSubdir", L"Uninstall", RegistryWideData));
         ASSERT_TRUE(key.WriteStringW(L"ProductRegistry", (kVendor + L"\\Product").c_str(), RegistryWideData));
-        ASSERT_TRUE(key.WriteString("SharedFiles", ("\"" + Narrow(Std(File(L"shared.dll"))) + "\"").c_str()));
-        ASSERT_TRUE(key.WriteString("UninstallBatch1", ("echo ran>\"" + Narrow(installDir_) + "\\batch1.txt\"").c_str()));
+        ASSERT_TRUE(key.WriteString("SharedFiles", ("\"" + AsciiText(Std(File(L"shared.dll"))) + "\"").c_str()));
+        ASSERT_TRUE(key.WriteString("UninstallBatch1", ("echo ran>\"" + AsciiText(installDir_) + "\\batch1.txt\"").c_str()));
         const DWORD count = static_cast<DWORD>(sharedCount);
         ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
                                   Std(File(L"shared.dll")).c_str(), REG_DWORD, &count, sizeof count),
@@ -101,10 +88,10 @@ protected:
 
         UninstallData data;
         for (const wchar_t* file : {L"app.exe", L"data\\deep\\a.txt", L"data\\b.txt"})
-            data.fileList.Append((Narrow(Std(File(file))) + "\r\n").c_str());
-        data.fileList.Append(("~" + Narrow(installDir_) + "\\data\\deep\r\n").c_str());
-        data.fileList.Append(("!\\HKCU\\Software\\" + Narrow(kVendor) + "\\Cpls\\Panel\r\n").c_str());
-        data.registry2Text = String(("\\HKCU\\Software\\" + Narrow(kVendor) + "\\Cpls\r\n").c_str());
+            data.fileList.Append((AsciiText(Std(File(file))) + "\r\n").c_str());
+        data.fileList.Append(("~" + AsciiText(installDir_) + "\\data\\deep\r\n").c_str());
+        data.fileList.Append(("!\\HKCU\\Software\\" + AsciiText(kVendor) + "\\Cpls\\Panel\r\n").c_str());
+        data.registry2Text = String(("\\HKCU\\Software\\" + AsciiText(kVendor) + "\\Cpls\r\n").c_str());
         FileDeletion deletion;
         deletion.path = String("*.tmp");
         deletion.flags = 0x8;
@@ -158,7 +145,7 @@ TEST_F(UninstallProcedureTest, SharedFileStillCountedStays)
 TEST_F(UninstallProcedureTest, HeldFileKeepsTheRecordUntilASecondRun)
 {
     Install(1);
-    const std::string heldLine = Narrow(Std(File(L"data\\b.txt"))) + "\r\n";
+    const std::string heldLine = AsciiText(Std(File(L"data\\b.txt"))) + "\r\n";
     {
         HeldFile held(File(L"data\\b.txt"));
         ASSERT_TRUE(held.IsHeld());
@@ -168,7 +155,7 @@ TEST_F(UninstallProcedureTest, HeldFileKeepsTheRecordUntilASecondRun)
         EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, keyPath_));
         const std::string record = ReadFixture(File(L"Uninstall\\Uninstall.DAT"));
         EXPECT_EQ(record.substr(0, record.find("\r\n") + 2), heldLine);
-        EXPECT_EQ(record.find(Narrow(Std(File(L"app.exe")))), std::string::npos);
+        EXPECT_EQ(record.find(AsciiText(Std(File(L"app.exe")))), std::string::npos);
         EXPECT_FALSE(Exists(File(L"app.exe")));
     }
     DeleteFileW(Std(File(L"batch1.txt")).c_str());
