@@ -130,6 +130,34 @@ TEST_F(UninstallerRun, NoAtTheConfirmationKeepsEverythingAndExitsWithOne)
     EXPECT_TRUE(Exists(uninstallDir_ + L"\\uninstall.exe"));
 }
 
+TEST_F(UninstallerRun, FileThatStaysIsReportedAndKeepsTheRecord)
+{
+    Record();
+    RestoreStringEntry(58, "Not deleted:");
+    RestoreStringEntry(10, "Some parts stayed:\r\n%s");
+    RestoreStringEntry(20, "E2E Problems");
+    UninstallData data;
+    data.fileList.Append((Narrow(installDir_) + "\\app.exe\r\n").c_str());
+    ASSERT_TRUE(WriteUninstallRecord(data, String(uninstallDir_.c_str())));
+    HANDLE held = CreateFileW((installDir_ + L"\\app.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    ProgramResult run = RunProgram(L"\"" + uninstallDir_ + L"\\uninstall.exe\" /u:\"" + kName + L"\"",
+                                   [](const SeenDialog&) { return IDYES; });
+    CloseHandle(held);
+
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 0u);
+    ASSERT_EQ(run.dialogs.size(), 2u);
+    EXPECT_EQ(run.dialogs[1].caption, L"E2E Problems");
+    EXPECT_EQ(run.dialogs[1].text, L"Some parts stayed:\r\nNot deleted: " + installDir_ + L"\\app.exe\r\n");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath_.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    Sleep(3000);
+    EXPECT_TRUE(Exists(uninstallDir_ + L"\\uninstall.exe")) << "no self-removal after a failure";
+}
+
 TEST_F(UninstallerRun, UnknownProductIsReported)
 {
     ProgramResult run = RunProgram(L"\"" + uninstallDir_ + L"\\uninstall.exe\" /u:\"" + kName + L"\"");

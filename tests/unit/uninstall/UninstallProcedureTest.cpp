@@ -167,6 +167,26 @@ TEST_F(UninstallProcedureTest, HeldFileKeepsTheRecordUntilASecondRun)
     EXPECT_FALSE(Exists(File(L"batch1.txt"))) << "UninstallBatch1 runs only once";
 }
 
+TEST_F(UninstallProcedureTest, ProgramOfTheCommandLineStartsAfterwards)
+{
+    Install(1);
+    UninstallRequest request;
+    request.uninstallName = String(kName.c_str());
+    request.silent = true;
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    request.runAfter = String((L"\"" + std::wstring(system) + L"\\cmd.exe\" /c echo after>\"" + installDir_ +
+                               L"\\after.txt\"")
+                                  .c_str());
+    RecordedProduct product;
+
+    ASSERT_TRUE(Uninstall(request, product));
+
+    for (int i = 0; i < 100 && !Exists(File(L"after.txt")); ++i)
+        Sleep(100);
+    EXPECT_TRUE(Exists(File(L"after.txt")));
+}
+
 TEST_F(UninstallProcedureTest, RefusalTexts)
 {
     RegistryKey key;
