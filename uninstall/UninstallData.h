@@ -39,6 +39,8 @@ struct FileDeletion {
 struct UninstallData {
     // The file list: narrow lines (narrow-text convention), each ending in
     // "\r\n": a path, "~" and a folder, or "!" and a registry value path.
+    // The installation takes it from its uninstall file list
+    // (engine/UninstallList.h), which records each folder once.
     String fileList;
     Array<FileAssociation> associations;
     // Programs to close at uninstallation. The record keeps the three texts

@@ -318,6 +318,18 @@ TEST_F(UninstallKeyTest, ProductDefinedValuesTakeTheirTypesAndSubKeys)
     EXPECT_EQ(Value(L"InstallLocation").text, L"C:\\Record Dir");
 }
 
+TEST_F(UninstallKeyTest, ProductValueThatCannotBeSavedIsReported)
+{
+    const std::string name = std::string(300, 'k') + "\\Value";
+    Installation().script.uninstallValues.push_back(format::UninstallValue{name, 1, "data"});
+    Installation().script.uninstallValues.push_back(format::UninstallValue{"After", 1, "written"});
+    WriteUninstallKey(record_);
+    const std::string summary = StdNarrow(FailureSummary());
+    EXPECT_EQ(summary.rfind("Failed to save data in registry key \"" + name + "\": ", 0), 0u) << summary;
+    EXPECT_EQ(summary.find("Unable to save"), std::string::npos);
+    EXPECT_EQ(Value(L"After").text, L"written");
+}
+
 TEST_F(UninstallKeyTest, ProductIconIsWrittenAndNamed)
 {
     Installation().script.productIcon = format::Bytes{0, 0, 1, 0, 'i', 'c', 'o'};
