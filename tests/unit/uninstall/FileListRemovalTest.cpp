@@ -1,5 +1,6 @@
-// The file list of the record removed from real files, folders and registry
-// values; a held file stays in the list and is named in the errors.
+// The file list of the record removed from real files and registry values;
+// folders are collected, and a held file stays in the list and is named in
+// the errors.
 #include "uninstall/FileListRemoval.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include "tests/unit/uninstall/HeldFile.h"
 #include "tests/unit/uninstall/RegistryProbe.h"
 #include "ui/StringTable.h"
-#include "uninstall/FolderRemoval.h"
 
 namespace {
 
@@ -55,27 +55,6 @@ TEST_F(FileListRemovalTest, FilesValuesAndFoldersOfTheList)
     EXPECT_EQ(result.deleted.Count(), 1);
     EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, key_.c_str(), L"Setting", RRF_RT_ANY, nullptr, nullptr, nullptr),
               ERROR_FILE_NOT_FOUND);
-}
-
-TEST_F(FileListRemovalTest, EmptiedFoldersGoUpToTheInstallationFolder)
-{
-    const String installDir = In(L"Product");
-    for (const wchar_t* folder : {L"Product", L"Product\\a", L"Product\\a\\b", L"Product\\a\\b\\c", L"Product\\kept",
-                                  L"Product\\kept\\inner"})
-        ASSERT_TRUE(CreateDirectoryW(In(folder).DataW(), nullptr));
-    WriteFixture(In(L"Product\\kept\\user.txt"), "mine");
-    WriteFixture(In(L"Product\\a\\b\\c\\desktop.ini"), "[.ShellClassInfo]");
-    Array<String> folders;
-    folders.AddCopy(In(L"Product\\kept\\inner"));
-    folders.AddCopy(In(L"Product\\a\\b"));
-    folders.AddCopy(In(L"Product\\a\\b\\c"));
-
-    RemoveRecordedFolders(folders, installDir, nullptr);
-
-    EXPECT_FALSE(Exists(In(L"Product\\a")));
-    EXPECT_FALSE(Exists(In(L"Product\\kept\\inner")));
-    EXPECT_TRUE(Exists(In(L"Product\\kept\\user.txt")));
-    EXPECT_TRUE(Exists(installDir));
 }
 
 }  // namespace

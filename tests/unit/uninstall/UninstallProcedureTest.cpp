@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/Win32.h"
+
+#include <shlobj.h>
 #include "integration/RegistryKey.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/HeldFile.h"
@@ -130,6 +132,24 @@ TEST_F(UninstallProcedureTest, RemovesEverythingTheRecordNames)
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, L"Software\\" + kVendor));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\" + kVendor + L"\\Cpls"));
     EXPECT_EQ(SharedCount(Std(File(L"shared.dll"))), -1);
+}
+
+TEST_F(UninstallProcedureTest, StartMenuFolderGoesWithItsEmptiedParent)
+{
+    Install(1);
+    wchar_t programs[MAX_PATH];
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PROGRAMS, nullptr, 0, programs), S_OK);
+    const std::wstring vendorFolder = std::wstring(programs) + L"\\" + kVendor;
+    ASSERT_TRUE(CreateDirectoryW(vendorFolder.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((vendorFolder + L"\\Product").c_str(), nullptr));
+    ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, keyPath_.c_str(), L"ProductStartMenu", REG_SZ,
+                              (kVendor + L"\\Product").c_str(), static_cast<DWORD>((kVendor.size() + 9) * 2)),
+              ERROR_SUCCESS);
+
+    ASSERT_TRUE(RunUninstall());
+
+    EXPECT_FALSE(Exists(String(vendorFolder.c_str())));
+    EXPECT_TRUE(Exists(String(programs)));
 }
 
 TEST_F(UninstallProcedureTest, SharedFileStillCountedStays)
