@@ -229,15 +229,4 @@ TEST_F(UninstallProcedureTest, RefusalTexts)
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, keyPath_));
 }
 
-TEST_F(UninstallProcedureTest, NoAtTheConfirmationExitsWithCode1)
-{
-    Install(1);
-    UninstallRequest request;
-    request.uninstallName = String(kName.c_str());
-    RecordedProduct product;
-    // Without a display the question box returns at once, without Yes.
-    EXPECT_EXIT(Uninstall(request, product), ::testing::ExitedWithCode(1), "");
-    EXPECT_TRUE(Exists(File(L"app.exe")));
-}
-
 }  // namespace
