@@ -10,6 +10,7 @@
 #include "engine/InstallSettings.h"
 #include "engine/ScriptSettings.h"
 #include "engine/StartupSettings.h"
+#include "uninstall/UninstallerStart.h"
 
 #include <ole2.h>
 
@@ -70,8 +71,7 @@ void RunEngine(HINSTANCE instance)
     if (settings.uninstallMode) {
         if (settings.uninstallProduct.IsEmpty())
             UsageError(L"Product name required");
-        FatalError("Uninstalling is not available in this build of %s.",
-                   settings.engineTitle.Data());
+        RunUninstaller(settings);
     }
 
     StoreOwnPath(settings);

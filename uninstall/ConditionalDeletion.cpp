@@ -5,6 +5,8 @@
 #include "core/FileSearch.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
+#include "engine/SequenceState.h"
+#include "engine/Variables.h"
 #include "uninstall/DeletionCondition.h"
 
 namespace {
@@ -52,6 +54,15 @@ bool DeleteFileOfEntry(const format::ConditionalDeletion& entry, const String& p
 }
 
 }  // namespace
+
+String DeletionPattern(const String& narrowPath)
+{
+    String pattern = WidePath(narrowPath);
+    ExpandVariablesW(pattern);
+    if (!IsAbsolutePathW(pattern))
+        pattern = CombineW(Sequence().installDir, pattern);
+    return pattern;
+}
 
 bool RunConditionalDeletion(const format::ConditionalDeletion& entry, const String& pattern, DeletionReport& report)
 {

@@ -27,6 +27,10 @@ protected:
     ~DeletionReport() = default;
 };
 
+// The wide pattern of an entry's narrow path: variables expanded, a relative
+// path taken from the installation directory.
+String DeletionPattern(const String& narrowPath);
+
 // pattern: the entry's UTF-16 path or wildcard, variables expanded and made
 // absolute by the caller. Returns whether some file of the entry was deleted
 // or scheduled for deletion.

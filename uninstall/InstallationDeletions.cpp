@@ -1,12 +1,9 @@
 #include "uninstall/InstallationDeletions.h"
 
 #include "core/FileErrors.h"
-#include "core/Paths.h"
 #include "core/String.h"
 #include "engine/InstallLog.h"
 #include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/Variables.h"
 #include "uninstall/ConditionalDeletion.h"
 #include "uninstall/LoggedPath.h"
 
@@ -63,15 +60,6 @@ private:
     bool handled_ = false;
 };
 
-String AbsolutePattern(const std::string& stored)
-{
-    String pattern = WidePath(String(stored.c_str(), static_cast<int>(stored.size())));
-    ExpandVariablesW(pattern);
-    if (!IsAbsolutePathW(pattern))
-        pattern = CombineW(Sequence().installDir, pattern);
-    return pattern;
-}
-
 }  // namespace
 
 void RunConditionalDeletions()
@@ -79,7 +67,7 @@ void RunConditionalDeletions()
     InstallationReport report;
     for (const format::ConditionalDeletion& entry : Installation().script.conditionalDeletions) {
         if (entry.flags & DeletionAtInstallation)
-            RunConditionalDeletion(entry, AbsolutePattern(entry.pattern), report);
+            RunConditionalDeletion(entry, DeletionPattern(String(entry.pattern.c_str(), static_cast<int>(entry.pattern.size()))), report);
     }
     if (report.AnyFileHandled())
         LogText("\r\n");

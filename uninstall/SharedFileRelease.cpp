@@ -1,0 +1,72 @@
+#include "uninstall/SharedFileRelease.h"
+
+#include "core/FileOperations.h"
+#include "core/Paths.h"
+#include "core/Win32.h"
+#include "integration/RegistryKey.h"
+
+namespace {
+
+constexpr const wchar_t* kSharedDllsKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+struct SharedEntry {
+    String path;   // wide, without the marker
+    bool permanent = false;
+};
+
+SharedEntry ParseEntry(String narrow)
+{
+    SharedEntry entry;
+    narrow.StripSuffixChar(kSharedComServerMarker);
+    entry.permanent = narrow.StripSuffixChar(kSharedPermanentMarker);
+    narrow.StripSuffixChar(kSharedTypeLibraryMarker);
+    entry.path = WidePath(narrow);
+    return entry;
+}
+
+// Gives back the entry's reference; true when nothing holds the file any more.
+bool CountDown(RegistryKey& counts, const SharedEntry& entry)
+{
+    DWORD count = 0;
+    DWORD size = sizeof count;
+    DWORD type = 0;
+    if (RegQueryValueExW(counts.Handle(), entry.path.DataW(), nullptr, &type, reinterpret_cast<BYTE*>(&count),
+                         &size) != ERROR_SUCCESS ||
+        type != REG_DWORD)
+        return false;
+    bool released = static_cast<LONG>(count) < 1;
+    if (!released) {
+        --count;
+        if (count == 0)
+            counts.DeleteValue(entry.path.DataW());
+        else
+            counts.WriteDword(entry.path.DataW(), count);
+        released = count == 0;
+    }
+    return released && !entry.permanent;
+}
+
+}  // namespace
+
+bool ReleaseSharedFiles(const String& sharedFiles, SharedFileQuestion mayDelete)
+{
+    RegistryKey counts;
+    if (counts.Open(HKEY_LOCAL_MACHINE, kSharedDllsKey, RegistryOpenOnly) == RegistryFailed)
+        return false;
+    int position = 0;
+    while (position < sharedFiles.Length()) {
+        const int open = sharedFiles.FindChar('"', position);
+        if (open < 0)
+            break;
+        int close = sharedFiles.FindChar('"', open + 1);
+        if (close < 0)
+            close = sharedFiles.Length();
+        const SharedEntry entry = ParseEntry(sharedFiles.Mid(open + 1, close - open - 1));
+        position = close + 1;
+        if (position < sharedFiles.Length() && sharedFiles.At(position) == ';')
+            ++position;
+        if (CountDown(counts, entry) && FileExistsW(entry.path) && mayDelete(entry.path))
+            DeleteFileW(entry.path);
+    }
+    return true;
+}

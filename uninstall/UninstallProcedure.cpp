@@ -1,0 +1,276 @@
+#include "uninstall/UninstallProcedure.h"
+
+#include <cstdint>
+
+#include "core/FileOperations.h"
+#include "core/Folders.h"
+#include "core/FsRedirection.h"
+#include "core/Fatal.h"
+#include "core/Paths.h"
+#include "core/Process.h"
+#include "core/Win32.h"
+#include "engine/ExitRoutine.h"
+#include "engine/InstallSettings.h"
+#include "engine/SequenceState.h"
+#include "engine/SpecialFolders.h"
+#include "integration/BatchRunner.h"
+#include "integration/RegistryKey.h"
+#include "integration/Shutdown.h"
+#include "ui/StringTable.h"
+#include "uninstall/AssociationRestore.h"
+#include "uninstall/FileListRemoval.h"
+#include "uninstall/FolderRemoval.h"
+#include "uninstall/PendingOperations.h"
+#include "uninstall/RecordOpening.h"
+#include "uninstall/RecordReader.h"
+#include "uninstall/RecordWriter.h"
+#include "uninstall/RegistryRemoval.h"
+#include "uninstall/SharedFileRelease.h"
+#include "uninstall/UninstallKeyPath.h"
+#include "uninstall/UninstallMessages.h"
+#include "uninstall/UninstallationDeletions.h"
+
+#include <shlobj.h>
+
+namespace {
+
+constexpr std::int64_t Bit(int n) { return std::int64_t(1) << n; }
+
+// ProductFlags.
+constexpr std::int64_t kSilentUninstall = Bit(9);
+constexpr std::int64_t kDeleteInstallFolder = Bit(10);
+constexpr std::int64_t kAskBeforeSharedFiles = Bit(17);
+constexpr std::int64_t kHiddenBatch1 = Bit(26);
+constexpr std::int64_t kHiddenBatch2 = Bit(27);
+constexpr std::int64_t kErrorBoxesWhenSilent = Bit(35);
+constexpr std::int64_t kRestartNeeded = Bit(45);
+constexpr std::int64_t kKeepInstallLog = Bit(54);
+// ProductFlags2.
+constexpr std::int32_t kCompletionMessage = 1 << 18;
+
+constexpr int kErrorReportString = 10;
+constexpr int kCompletionCaptionString = 15;
+constexpr int kReportCaptionString = 20;
+constexpr int kCompletionString = 34;
+constexpr int kSharedFileCaptionString = 35;
+constexpr int kConfirmationString = 53;
+constexpr int kConfirmationCaptionString = 55;
+constexpr int kSharedFileQuestionString = 59;
+constexpr int kRestartQuestionString = 74;
+
+constexpr int kStartMenuLevels = 20;
+constexpr unsigned long kRestartReason =
+    SHTDN_REASON_FLAG_PLANNED | SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_INSTALLATION;
+
+bool askBeforeSharedFiles = false;
+
+bool MayDeleteSharedFile(const String& path)
+{
+    return !askBeforeSharedFiles ||
+           AskUninstallQuestion(TextWithArgument(kSharedFileQuestionString, path), Text(kSharedFileCaptionString));
+}
+
+String Ansi(const String& wide)
+{
+    String narrow;
+    String::WideToMulti(wide.DataW(), wide.LengthW(), narrow, 1252, "?");
+    return narrow;
+}
+
+class UninstallRun {
+public:
+    UninstallRun(const UninstallRequest& request, RecordedProduct& product)
+        : request_(request), product_(product), silent_(request.silent)
+    {
+    }
+
+    bool Run()
+    {
+        if (!Open())
+            return false;
+        Confirm();
+        RunBatchValue(L"UninstallBatch1", kHiddenBatch1);
+        if (data_.associations.Count() > 0)
+            RestoreAssociations(data_.associations, product_.displayName);
+        ReleaseShared();
+        RemoveFiles();
+        RemoveRegistry();
+        RemoveFolders();
+        const bool completed = errors_.IsEmpty();
+        if (completed)
+            RemoveRecord();
+        Finish();
+        return completed ? Succeed() : Fail();
+    }
+
+private:
+    bool Open()
+    {
+        String refusal;
+        if (!OpenUninstallRecord(request_.uninstallName, key_, product_, refusal)) {
+            ShowUninstallError(refusal, silent_, false);
+            return false;
+        }
+        silent_ = silent_ || (product_.productFlags & kSilentUninstall);
+        if (product_.bitness == 1 && !DisableFsRedirection(&redirection_))
+            FatalError("Wow64DisableWow64FsRedirection() failed");
+        redirectionOff_ = product_.bitness == 1;
+        Installation().automaticMode = silent_;
+
+        SequenceState& sequence = Sequence();
+        sequence.installDir = product_.installLocation;
+        sequence.uninstallDir = CombineW(product_.installLocation, product_.uninstallSubdir);
+        String failure;
+        if (!LoadUninstallRecord(UninstallRecordPath(sequence.uninstallDir), product_.displayName, data_, failure)) {
+            ShowError(failure);
+            return false;
+        }
+        return true;
+    }
+
+    void Confirm()
+    {
+        if (!silent_ && !AskUninstallQuestion(Text(kConfirmationString), Text(kConfirmationCaptionString)))
+            ExitEngine(1);
+        sharedPath_ = ReadRecordText(key_, L"SharedPath");
+        startMenu_ = ReadRecordText(key_, L"ProductStartMenu");
+        Sequence().sharedDir = sharedPath_;
+    }
+
+    void RunBatchValue(const wchar_t* name, std::int64_t hiddenFlag)
+    {
+        const String batch = ReadRecordText(key_, name);
+        if (batch.IsEmpty())
+            return;
+        RunBatch(Ansi(batch), (product_.productFlags & hiddenFlag) != 0, nullptr);
+        key_.DeleteValue(name);
+    }
+
+    void ReleaseShared()
+    {
+        if (!(product_.productFlags & kKeepInstallLog))
+            DeleteFileW(CombineW(Sequence().uninstallDir, String(L"Install.LOG")));
+        const String shared = ReadRecordText(key_, L"SharedFiles");
+        if (shared.IsEmpty())
+            return;
+        askBeforeSharedFiles = !silent_ && (product_.productFlags & kAskBeforeSharedFiles);
+        String narrow;
+        String::WideToMulti(shared.DataW(), shared.LengthW(), narrow);
+        if (ReleaseSharedFiles(narrow, MayDeleteSharedFile))
+            key_.DeleteValue(L"SharedFiles");
+        else
+            errors_.AppendW(L"REGISTRY ERROR:  Unable to adjust shared file reference counts.\r\n\r\n");
+    }
+
+    void RemoveFiles()
+    {
+        FileListRemoval removal;
+        RemoveListedFiles(data_.fileList, RegistryAccessFor(static_cast<unsigned char>(product_.bitness)), nullptr,
+                          removal);
+        errors_.Append(removal.errors);
+        CleanPendingOperations(removal.deleted, false);
+        if (RunUninstallationDeletions(data_.conditionalDeletions))
+            product_.productFlags |= kRestartNeeded;
+        RemoveRecordedFolders(removal.folders, product_.installLocation, nullptr);
+
+        registryLines_.AddAll(data_.registryLines);
+        data_.associations.Clear();
+        data_.firewallLines.Clear();
+        data_.infLines.Clear();
+        data_.registryLines.Clear();
+        WriteUninstallRecord(data_, Sequence().uninstallDir);
+        data_.fileList.Truncate();
+
+        if (!startMenu_.IsEmpty()) {
+            const String programs =
+                ShellFolderByCsidl(product_.shortcutMode == 1 ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS);
+            if (!programs.IsEmpty())
+                RemoveFolderUpwards(CombineW(programs, startMenu_), kStartMenuLevels);
+        }
+    }
+
+    void RemoveRegistry()
+    {
+        const REGSAM access = RegistryAccessFor(static_cast<unsigned char>(product_.bitness));
+        DeleteRecordedValues(registryLines_, access);
+        const String productRegistry = ReadRecordText(key_, L"ProductRegistry");
+        if (!productRegistry.IsEmpty()) {
+            DeleteProductRegistry(productRegistry, access);
+            key_.DeleteValue(L"ProductRegistry");
+        }
+        DeleteRegistry2Records(data_.registry2Text, access);
+    }
+
+    void RemoveFolders()
+    {
+        if (product_.productFlags & kDeleteInstallFolder)
+            DeleteTreeW(product_.installLocation);
+        if (!sharedPath_.IsEmpty())
+            RemoveDirectoryW(sharedPath_);
+    }
+
+    void RemoveRecord()
+    {
+        DeleteFileW(UninstallRecordPath(Sequence().uninstallDir));
+        RunBatchValue(L"UninstallBatch2", kHiddenBatch2);
+        key_.CloseAll();
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, UninstallKeyPath(request_.uninstallName).DataW());
+    }
+
+    void Finish()
+    {
+        key_.CloseAll();
+        SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_PATHW,
+                       ShellFolderByCsidl(product_.shortcutMode == 1 ? CSIDL_COMMON_DESKTOPDIRECTORY
+                                                                     : CSIDL_DESKTOPDIRECTORY)
+                           .DataW(),
+                       nullptr);
+        if (redirectionOff_)
+            RevertFsRedirection(redirection_);
+    }
+
+    bool Succeed()
+    {
+        if (!silent_ && (product_.productFlags2 & kCompletionMessage))
+            ShowUninstallMessage(Text(kCompletionString), Text(kCompletionCaptionString), MB_ICONINFORMATION);
+        if (product_.productFlags & kRestartNeeded) {
+            if (silent_ || AskUninstallQuestion(Text(kRestartQuestionString), Text(kReportCaptionString)))
+                Shutdown(ShutdownRestart, 0, kRestartReason);
+        }
+        if (!request_.runAfter.IsEmpty())
+            RunProcess(request_.runAfter, RunInProgramFolder);
+        return true;
+    }
+
+    bool Fail()
+    {
+        if (!silent_)
+            ShowUninstallMessage(TextWithArgument(kErrorReportString, errors_), Text(kReportCaptionString),
+                                 MB_ICONWARNING);
+        return false;
+    }
+
+    void ShowError(const String& text)
+    {
+        ShowUninstallError(text, silent_, (product_.productFlags & kErrorBoxesWhenSilent) != 0);
+    }
+
+    const UninstallRequest& request_;
+    RecordedProduct& product_;
+    bool silent_;
+    RegistryKey key_;
+    UninstallData data_;
+    String errors_;
+    String sharedPath_;
+    String startMenu_;
+    Array<String> registryLines_;
+    void* redirection_ = nullptr;
+    bool redirectionOff_ = false;
+};
+
+}  // namespace
+
+bool Uninstall(const UninstallRequest& request, RecordedProduct& product)
+{
+    return UninstallRun(request, product).Run();
+}

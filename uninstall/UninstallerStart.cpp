@@ -1,0 +1,17 @@
+#include "uninstall/UninstallerStart.h"
+
+#include "engine/ExitRoutine.h"
+#include "uninstall/SelfRemoval.h"
+#include "uninstall/UninstallProcedure.h"
+
+void RunUninstaller(const StartupSettings& settings)
+{
+    UninstallRequest request;
+    String::MultiToWide(settings.uninstallProduct.Data(), settings.uninstallProduct.Length(), request.uninstallName);
+    request.silent = settings.automaticMode;
+    request.runAfter = settings.launchOnExit;
+    RecordedProduct product;
+    if (Uninstall(request, product))
+        StartSelfRemoval(product.installLocation, product.uninstallSubdir);
+    ExitEngine(0);
+}
