@@ -17,6 +17,7 @@
 #include "integration/DesktopRefresh.h"
 #include "integration/RestartDecision.h"
 #include "ui/StatusLine.h"
+#include "uninstall/InstallationRecord.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr std::uint64_t kPostBatchHidden = 1ull << 24;
 constexpr std::uint64_t kExitBatchHidden = 1ull << 25;
 constexpr std::uint32_t kAnnouncePostBatch = 1u << 7;   // ProductFlags2
 constexpr unsigned char kSixtyFourBitProduct = 1;
+constexpr std::uint64_t kKeepsUninstallRecord = 1ull << 2;
 constexpr int kCompletingStatus = 36;
 
 void RemoveIfEmpty(const String& folder)
@@ -61,6 +63,8 @@ void CompleteInstallation()
     const std::uint64_t flags = settings.script.productFlags;
     WaitMinimumStatusTime();
     SetStatus(kCompletingStatus);
+    if (flags & kKeepsUninstallRecord)
+        WriteInstallationRecord();
     RunBatch(BatchWithAdditions(settings.script.postInstallBatch, PostInstallationBatch),
              flags & kPostBatchHidden,
              settings.productFlags2 & kAnnouncePostBatch ? "Post-Installation Batch" : nullptr);

@@ -10,9 +10,11 @@
 #include "integration/ShortcutSources.h"
 #include "integration/ShortcutStep.h"
 #include "ui/StringTable.h"
+#include "uninstall/InstallationRecord.h"
 
 namespace {
 
+constexpr std::uint64_t kKeepsUninstallRecord = 1ull << 2;
 constexpr std::uint64_t kNoGreeting = 1ull << 43;
 constexpr int kLicencePreface = 63;
 constexpr int kReadmePreface = 64;
@@ -53,5 +55,7 @@ void RunInstallation()
     ExtractFiles();
     AddInstallLogShortcut();
     CreateShortcuts();
+    if (Installation().script.productFlags & kKeepsUninstallRecord)
+        WriteUninstallerAndKey();
     CompleteInstallation();
 }

@@ -193,20 +193,18 @@ TEST_F(AutomaticInstallation, InstalledMasterProductLendsItsLocation)
     ExpectInstalledIn(Path(L"master"));
 }
 
-TEST_F(AutomaticInstallation, SecondInstallerIsRefusedWhileOneRuns)
+// One test: the named mutex is shared by every installer of the prefix, so
+// the two halves must not run side by side.
+TEST_F(AutomaticInstallation, OnlyOneInstallerRunsAtATime)
 {
+    contents_.script.productFlags |= 1ull << 8;
     HANDLE running = CreateMutexW(nullptr, TRUE, L"Palisade QPS");
     ASSERT_NE(running, nullptr);
-    contents_.script.productFlags |= 1ull << 8;
     Install(L"/d:\"" + Path(L"app") + L"\"");
     ReleaseMutex(running);
     CloseHandle(running);
     ExpectNothingIn(Path(L"app"));
-}
 
-TEST_F(AutomaticInstallation, SingleInstallerRunsAlone)
-{
-    contents_.script.productFlags |= 1ull << 8;
     Install(L"/d:\"" + Path(L"app") + L"\"");
     ExpectInstalledIn(Path(L"app"));
 }

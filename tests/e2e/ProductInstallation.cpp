@@ -65,6 +65,7 @@ void ProductInstallation::SetUp()
     contents_.script.productFlags = format::kCompressedFlag;
     contents_.script.productName = std::string(name_.begin(), name_.end());
     contents_.script.displayVersion = "2.0";
+    contents_.script.uninstallerFileName = "uninstall.exe";
     contents_.script.languageNames = {u"English"};
     SizeStringTable(1);
     options_ = SmallBlocks();

@@ -11,7 +11,8 @@ namespace {
 
 std::string Failures() { return std::string(FailureSummary().Data(), FailureSummary().Length()); }
 
-int ReadThrough(volatile int* pointer) { return *pointer; }
+// Out of line, so that the compiler cannot see which address is read.
+[[gnu::noinline]] int ReadThrough(volatile int* pointer) { return *pointer; }
 
 TEST(GuardedStep, CompletedStepAddsNothing)
 {

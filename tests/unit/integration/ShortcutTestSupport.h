@@ -117,9 +117,11 @@ protected:
     void TearDown() override
     {
         DiscardTemporaryLog();
-        for (const String& path : shellPaths_)
-            if (Exists(path))
+        for (const String& path : shellPaths_) {
+            if (Exists(path)) {
                 EXPECT_TRUE(DirectoryExistsW(path) ? DeleteTreeW(path) : DeleteFileW(path)) << "left in the shell";
+            }
+        }
         TestFolder::TearDown();
     }
 

@@ -1,0 +1,85 @@
+#include "uninstall/InstallationRecord.h"
+
+#include "engine/Archive.h"
+#include "engine/InstallSettings.h"
+#include "engine/InstallationLists.h"
+#include "engine/ScriptText.h"
+#include "engine/SequenceState.h"
+#include "engine/SpecialFolders.h"
+#include "engine/StartupSettings.h"
+#include "engine/UninstallList.h"
+#include "ui/StringTable.h"
+#include "uninstall/RecordWriter.h"
+#include "uninstall/UninstallKeyWriter.h"
+#include "uninstall/UninstallerProgram.h"
+
+namespace {
+
+constexpr int kBackgroundTitle = 0;
+
+String UninstallerPath()
+{
+    return JoinFolder(Sequence().uninstallDir,
+                      WideOfMarked(Installation().script.uninstallerFileName).DataW());
+}
+
+// The script's lines as the record carries them, without empty lines.
+void AddLines(const std::string& text, Array<String>& lines)
+{
+    String(text.c_str()).Split(lines, nullptr, SplitAtLineBreak);
+}
+
+String WithLineEnds(const std::string& text)
+{
+    Array<String> lines;
+    AddLines(text, lines);
+    String joined;
+    for (int i = 0; i < lines.Count(); ++i)
+        joined.AppendAll(lines.At(i).Data(), "\r\n", nullptr);
+    return joined;
+}
+
+}  // namespace
+
+void WriteUninstallerAndKey()
+{
+    const SequenceState& sequence = Sequence();
+    const String uninstallerPath = UninstallerPath();
+    WriteUninstallerProgram(uninstallerPath, Archive().Uninstaller());
+
+    UninstallKeyRecord record;
+    record.uninstallName = WideOfMarked(Installation().uninstallKeyName);
+    record.uninstallerPath = uninstallerPath;
+    record.installerPath = Startup().ownPath;
+    record.installDir = sequence.installDir;
+    record.uninstallDir = sequence.uninstallDir;
+    record.startMenuFolder = sequence.startMenuFolderW;
+    record.sharedPath = MarkedOfWide(sequence.sharedDir);
+    FileInstallationLists& lists = InstallationLists();
+    record.productFonts = lists.productFonts;
+    for (int i = 0; i < lists.sharedFiles.Count(); ++i)
+        record.sharedFiles.AddCopy(lists.sharedFiles.At(i));
+    record.installedBytes = sequence.estimatedSize;
+    record.localisedTitle = Text(kBackgroundTitle);
+    WriteUninstallKey(record);
+}
+
+void WriteInstallationRecord()
+{
+    const format::Script& script = Installation().script;
+    UninstallData data;
+    data.fileList = UninstallFileList();
+    for (const format::AutoCloseEntry& entry : script.programsToClose)
+        data.autoClose.AddCopy(entry);
+    AddLines(script.firewallExceptions, data.firewallLines);
+    data.registry2Text = WithLineEnds(script.registryEntries);
+    for (const format::ConditionalDeletion& entry : script.conditionalDeletions) {
+        FileDeletion deletion;
+        deletion.path = String(entry.pattern.c_str());
+        deletion.conditionKind = entry.conditionKind;
+        deletion.conditionValue = String(entry.conditionValue.c_str());
+        deletion.flags = entry.flags;
+        data.conditionalDeletions.AddCopy(deletion);
+    }
+    SaveInstallationRecord(data, Sequence().uninstallDir);
+}
