@@ -2,7 +2,10 @@
 // fault of its header or script, run under Wine: the engine shows the
 // corrupt-installer message with the code in an error box and ends with 1.
 // Before the string table is read the message is the built-in English text
-// under the caption "Error".
+// under the caption "Error". Faults that the system's loader itself refuses
+// (PE header offset, section count, raw data beyond the file) are shown in
+// process instead, in the engine's archive tests.
+#include "tests/support/CraftedPaths.h"
 #include "tests/support/CraftedInstaller.h"
 #include "tests/support/ProgramRun.h"
 
@@ -15,12 +18,6 @@
 namespace {
 
 using format::WriterFault;
-
-std::wstring CraftedPath(const std::wstring& name)
-{
-    CreateDirectoryW(WindowsPath(PALISADE_TEST_OUTPUT).c_str(), nullptr);
-    return WindowsPath(PALISADE_TEST_OUTPUT) + L"\\" + name;
-}
 
 std::wstring BuiltInCorruptText(int code)
 {

@@ -4,7 +4,6 @@
 #include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
-#include <windows.h>
 
 const char16_t kSampleCorruptText[] = u"Sample <PRODUCT> is damaged (code %d, 100%%)";
 const char16_t kSampleErrorCaption[] = u"<product> Setup";
@@ -98,4 +97,16 @@ std::wstring FileNameForCurrentTest(const wchar_t* suffix)
             c = L'-';
     }
     return name;
+}
+
+MappedModule::MappedModule(const std::wstring& path)
+{
+    module_ = LoadLibraryExW(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    EXPECT_NE(module_, nullptr) << "the installer cannot be mapped";
+}
+
+MappedModule::~MappedModule()
+{
+    if (module_)
+        FreeLibrary(module_);
 }

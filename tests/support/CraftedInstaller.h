@@ -6,6 +6,8 @@
 #include "format/ArchiveWriter.h"
 #include "format/Bytes.h"
 
+#include <windows.h>
+
 #include <string>
 
 // Strings 13 and 21 of the sample product's one language, "English".
@@ -24,6 +26,21 @@ bool WriteWholeFile(const std::wstring& path, format::ByteView bytes);
 // the writer's error text, or empty on success.
 std::string CraftInstaller(const std::wstring& stubPath, const format::ArchiveContents& contents,
                            const format::WriterOptions& options, const std::wstring& outputPath);
+
+// An installer file mapped as a module while the object lives: the loader
+// places its sections at their virtual addresses, as for a running
+// installer, without running anything of it.
+class MappedModule {
+public:
+    explicit MappedModule(const std::wstring& path);
+    ~MappedModule();
+    MappedModule(const MappedModule&) = delete;
+    MappedModule& operator=(const MappedModule&) = delete;
+    const void* Image() const { return module_; }
+
+private:
+    HMODULE module_ = nullptr;
+};
 
 // A file name for the running test: "<suite>-<test>.exe" with "/" replaced.
 std::wstring FileNameForCurrentTest(const wchar_t* suffix = L".exe");
