@@ -168,6 +168,17 @@ TEST_F(RegistryListTest, PathWithoutRootGivesTheKeyFailure)
     EXPECT_EQ(Summary(), "Failed to create registry key: " + Key() + "\r\n");
 }
 
+TEST_F(RegistryListTest, ValueTheSystemRefusesGivesTheValueFailure)
+{
+    const std::string name(17000, 'n');
+    Apply("\\HKCU\\" + Key() + "," + name + ",1,x,0,0");
+    const std::string summary = Summary();
+    const std::string start = "Failed to create registry value \"" + name + "\": ";
+    ASSERT_EQ(summary.compare(0, start.size(), start), 0) << summary.substr(0, 40);
+    EXPECT_GT(summary.size(), start.size() + 2);
+    EXPECT_EQ(summary.substr(summary.size() - 2), "\r\n");
+}
+
 TEST_F(RegistryListTest, AllUsersLinesReachEveryUserHive)
 {
     Apply("\\HKAU\\" + Key() + "\\Made\r\n\\HKAU\\" + Key() + ",count,4,7,0,0");
@@ -191,6 +202,17 @@ TEST_F(RegistryListTest, StepCreatesTheProductKeyThenAppliesTheList)
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, keyName_));
     EXPECT_EQ(Stored(HKEY_LOCAL_MACHINE, keyName_, L"v").bytes, WideBytes(L"x"));
     EXPECT_EQ(Summary(), "");
+}
+
+TEST_F(RegistryListTest, ProductKeyTheSystemRefusesGivesItsFailureText)
+{
+    const std::string product(300, 'p');
+    Installation().script.productRegistry = product;
+    ApplyRegistryList(false);
+    const std::string start = "Error creating registry keys at \\Software\\" + product + "\r\nCode ";
+    const std::string summary = Summary();
+    ASSERT_EQ(summary.compare(0, start.size(), start), 0) << summary.substr(0, 60);
+    EXPECT_EQ(summary.substr(summary.size() - 4), "\r\n\r\n");
 }
 
 TEST_F(RegistryListTest, StepIsSkippedOnRemovableMediaOnlyWithItsFlag)
