@@ -2,21 +2,9 @@
 
 #include "core/Win32.h"
 #include "engine/InstallLog.h"
+#include "engine/WindowMessages.h"
 
 #include <ole2.h>
-
-namespace {
-
-void ProcessPendingMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-}  // namespace
 
 // The progress page, the background window, the notification request and
 // its firewall exception join this sequence with the phases that create them.

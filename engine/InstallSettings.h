@@ -34,6 +34,7 @@ struct InstallSettings {
     // Bitness 1: the file-system redirection was switched off while the
     // script was read; a failure is reported once the bitness check passed.
     bool redirectionSwitchFailed = false;
+    void* redirectionState = nullptr;  // what restoring the redirection needs
 };
 
 InstallSettings& Installation();

@@ -4,6 +4,7 @@
 #include "core/OsVersion.h"
 #include "core/SystemFolders.h"
 #include "engine/CorruptInstaller.h"
+#include "engine/ScriptText.h"
 #include "format/Codes.h"
 #include "format/ScriptReader.h"
 #include "ui/StringTable.h"
@@ -18,27 +19,6 @@ constexpr std::uint8_t kForceAutomaticMode = 1;
 constexpr std::uint8_t kForbidAutomaticMode = 2;
 constexpr std::uint8_t kSixtyFourBitProduct = 1;
 constexpr int kWindows1252 = 1252;
-
-String Narrow(const std::string& text) { return String(text.data(), static_cast<int>(text.size())); }
-
-String Wide(const std::u16string& text)
-{
-    return String(reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()));
-}
-
-String WideOfMarked(const String& narrow, int codePage = -1)
-{
-    String wide;
-    String::FromMarkedNarrow(narrow.Data(), wide, codePage, narrow.Length());
-    return wide;
-}
-
-String MarkedOfWide(const String& wide)
-{
-    String narrow;
-    String::ToMarkedNarrow(wide.DataW(), narrow, -1, wide.LengthW());
-    return narrow;
-}
 
 String OrDefault(const std::string& text, const String& fallback)
 {
@@ -79,8 +59,7 @@ void SwitchOffRedirectionFor64BitProduct(const format::Script& script, InstallSe
 {
     if (script.bitness != kSixtyFourBitProduct)
         return;
-    void* previous = nullptr;
-    settings.redirectionSwitchFailed = !DisableFsRedirection(&previous);
+    settings.redirectionSwitchFailed = !DisableFsRedirection(&settings.redirectionState);
 }
 
 void DeriveFolderNames(const format::Script& script, InstallSettings& settings)

@@ -5,6 +5,8 @@
 
 #include "core/String.h"
 
+#include <cstdint>
+
 struct SequenceState {
     String installDir;            // wide: the installation directory
     String installDirNarrow;      // marked narrow copy
@@ -12,8 +14,20 @@ struct SequenceState {
     String sharedDir;             // wide: the shared folder
     String startMenuFolderW;      // wide: the chosen Start-menu folder name
 
-    bool previousInstallationFound = false;   // a previous installation directory was found
+    String previousLocation;      // wide `InstallLocation`, or the value of script field 30
+    bool previousInstallationFound = false;   // the previous location is an existing directory
     String oldVersion;            // narrow `DisplayVersion` of the installation being replaced
+    String previousSharedFiles;   // wide `SharedFiles` of the Uninstall key
+    String previousStartMenu;     // wide `ProductStartMenu` of the Uninstall key
+
+    // Set only when the old and the new version were compared.
+    bool upgrade = false;
+    bool downgrade = false;
+    bool sameVersion = false;
+
+    bool removableInstallDrive = false;
+    bool estimatedSizeKnown = false;
+    std::uint64_t estimatedSize = 0;  // bytes the installation needs on its drive
 };
 
 SequenceState& Sequence();

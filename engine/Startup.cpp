@@ -6,6 +6,7 @@
 #include "engine/CommandLine.h"
 #include "engine/ExitRoutine.h"
 #include "engine/FatalDisplay.h"
+#include "engine/InstallationSequence.h"
 #include "engine/InstallSettings.h"
 #include "engine/ScriptSettings.h"
 #include "engine/StartupSettings.h"
@@ -76,5 +77,5 @@ void RunEngine(HINSTANCE instance)
     StoreOwnPath(settings);
     Archive().Open(settings.ownPath, GetModuleHandleW(nullptr));
     ReadScript(Archive(), settings, Installation());
-    FatalError("Installing is not available in this build of %s.", settings.engineTitle.Data());
+    RunInstallation();
 }

@@ -150,12 +150,13 @@ TEST(PlainEngine, HasNoInstallationData)
     ExpectOneErrorBox(WindowsPath(PALISADE_ENGINE), {L"Error", kNoInstallationData});
 }
 
-// A well-formed archive is read completely; the installation sequence is not
-// part of this build, and the message says so under the localised caption.
+// A well-formed archive is read completely and the installation begins; its
+// first page is not part of this build, and the message says so under the
+// localised caption.
 TEST(WellFormedInstaller, IsReadUpToTheInstallation)
 {
     ExpectOneErrorBox(Crafted(SampleProduct(), SmallBlocks()),
-                      {L"Sample Setup", L"Installing is not available in this build of Palisade Setup."});
+                      {L"Sample Setup", L"The greeting page is not available in this build."});
 }
 
 // The stub checksum fails after the whole script, string table included, has

@@ -61,7 +61,7 @@ TEST(SignedInstaller, WithoutStubChecksumReadsItsArchive)
     const std::wstring installer = SignedInstaller(contents);
     const SeenDialog box = OnlyDialogOf(installer);
     EXPECT_EQ(box.caption, L"Sample Setup");
-    EXPECT_EQ(box.text, L"Installing is not available in this build of Palisade Setup.");
+    EXPECT_EQ(box.text, L"The greeting page is not available in this build.");
 
     // The data area too, which only the installation sequence reads.
     MappedModule module(installer);

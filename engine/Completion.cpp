@@ -1,0 +1,91 @@
+#include "engine/Completion.h"
+
+#include "core/FileErrors.h"
+#include "core/Folders.h"
+#include "core/FsRedirection.h"
+#include "core/Paths.h"
+#include "core/Process.h"
+#include "core/Win32.h"
+#include "engine/InstallLog.h"
+#include "engine/InstallSettings.h"
+#include "engine/ScriptText.h"
+#include "engine/SequenceBatches.h"
+#include "engine/SequenceMessages.h"
+#include "engine/SequenceState.h"
+#include "engine/StatusTime.h"
+#include "integration/BatchRunner.h"
+#include "integration/RestartDecision.h"
+#include "ui/StatusLine.h"
+
+namespace {
+
+constexpr std::uint64_t kPostBatchHidden = 1ull << 24;
+constexpr std::uint64_t kExitBatchHidden = 1ull << 25;
+constexpr std::uint32_t kAnnouncePostBatch = 1u << 7;   // ProductFlags2
+constexpr unsigned char kSixtyFourBitProduct = 1;
+constexpr int kCompletingStatus = 36;
+
+void RemoveIfEmpty(const String& folder)
+{
+    if (!folder.IsEmpty())
+        RemoveDirectoryW(folder);
+}
+
+void RestoreRedirection()
+{
+    const InstallSettings& settings = Installation();
+    if (settings.script.bitness == kSixtyFourBitProduct && !settings.redirectionSwitchFailed)
+        RevertFsRedirection(settings.redirectionState);
+}
+
+// Only after an installation without failures.
+void LaunchOnExit(const String& command)
+{
+    if (command.IsEmpty() || HasFailures())
+        return;
+    if (RunProcess(command, 0) != RunNotStarted)
+        return;
+    const String error = SystemErrorText(GetLastError());
+    String line;
+    line.AppendAll("Failed to launch command: ", AnsiOfWide(command).Data(), "\r\n", error.Data(), "\r\n", nullptr);
+    LogText(line.Data());
+}
+
+}  // namespace
+
+void CompleteInstallation()
+{
+    const InstallSettings& settings = Installation();
+    const SequenceState& sequence = Sequence();
+    const std::uint64_t flags = settings.script.productFlags;
+    WaitMinimumStatusTime();
+    SetStatus(kCompletingStatus);
+    RunBatch(BatchWithAdditions(settings.script.postInstallBatch, PostInstallationBatch),
+             flags & kPostBatchHidden,
+             settings.productFlags2 & kAnnouncePostBatch ? "Post-Installation Batch" : nullptr);
+
+    WaitMinimumStatusTime();
+    const String& command = Startup().launchOnExit;
+    if (!command.IsEmpty()) {
+        String line;
+        line.Format("Launch on exit: %s\r\n", AnsiOfWide(command).Data());
+        LogText(line.Data());
+    }
+    FinishLog(sequence.previousInstallationFound, true);
+    const bool restartWanted = RestartDecided(nullptr);
+    RunBatch(BatchWithAdditions(settings.script.installExitBatch, InstallationExitBatch),
+             flags & kExitBatchHidden, nullptr);
+
+    RemoveIfEmpty(sequence.sharedDir);
+    RemoveIfEmpty(sequence.uninstallDir);
+    RemoveIfEmpty(sequence.installDir);
+    RestoreRedirection();
+
+    if (restartWanted) {
+        RestartAfterInstallation();
+    } else {
+        SetCurrentDirectoryW(sequence.installDir);
+        LaunchOnExit(command);
+    }
+    EndInstallation();
+}

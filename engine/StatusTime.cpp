@@ -1,0 +1,24 @@
+#include "engine/StatusTime.h"
+
+#include "core/Win32.h"
+#include "engine/InstallSettings.h"
+#include "engine/WindowMessages.h"
+#include "ui/StatusLine.h"
+
+namespace {
+
+constexpr DWORD kStepMs = 50;
+
+}  // namespace
+
+void WaitMinimumStatusTime()
+{
+    const InstallSettings& settings = Installation();
+    if (settings.automaticMode)
+        return;
+    const DWORD minimum = settings.script.statusMinimumMs;
+    for (DWORD step = 0; step < minimum && GetTickCount() - StatusChangedAt() < minimum; ++step) {
+        ProcessPendingMessages();
+        Sleep(kStepMs);
+    }
+}

@@ -1,0 +1,43 @@
+// The publisher's road: a project file built by palisade-build (its Windows
+// console form), then the installer run unattended.
+#include "tests/e2e/ProductInstallation.h"
+#include "tests/support/CraftedInstaller.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class BuilderMadeInstaller : public ProductInstallation {};
+
+TEST_F(BuilderMadeInstaller, InstallsItsFilesUnattended)
+{
+    std::filesystem::create_directories(Path(L"project\\dist\\docs"));
+    const format::Bytes readme{'r', 'e', 'a', 'd', '\r', '\n'};
+    format::Bytes manual;
+    for (int i = 0; i < 70000; ++i)
+        manual.push_back(static_cast<uint8_t>(i * 31 + i / 7));
+    ASSERT_TRUE(WriteWholeFile(Path(L"project\\dist\\readme.txt"), readme));
+    ASSERT_TRUE(WriteWholeFile(Path(L"project\\dist\\docs\\manual.bin"), manual));
+    const std::string project = "[product]\nname = \"" + contents_.script.productName +
+                                "\"\nversion = \"1.0\"\npublisher = \"Palisade Tests\"\n\n"
+                                "[[files]]\nsource = \"dist/**\"\n";
+    ASSERT_TRUE(WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
+
+    const ProgramResult build = RunProgram(L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" +
+                                           Path(L"project\\project.toml") + L"\" -o \"" + Path(L"setup.exe") +
+                                           L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");
+    ASSERT_TRUE(build.started);
+    ASSERT_EQ(build.exitCode, 0u);
+
+    const ProgramResult run = RunProgram(L"\"" + Path(L"setup.exe") + L"\" /a /d:\"" + Path(L"app") + L"\"");
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_TRUE(run.dialogs.empty());
+    EXPECT_EQ(ReadWholeFile(Path(L"app\\readme.txt")), readme);
+    EXPECT_EQ(ReadWholeFile(Path(L"app\\docs\\manual.bin")), manual);
+}
+
+}  // namespace
