@@ -7,6 +7,7 @@
 #include "engine/PreInstallChecks.h"
 #include "engine/Preparation.h"
 #include "engine/SequenceMessages.h"
+#include "engine/SystemIntegration.h"
 #include "ui/StringTable.h"
 
 namespace {
@@ -48,5 +49,6 @@ void RunInstallation()
     ChooseInstallationDirectory();
     PrepareInstallation();
     ExtractFiles();
+    IntegrateWithSystem();
     CompleteInstallation();
 }
