@@ -4,6 +4,7 @@
 #include "tests/e2e/ProductInstallation.h"
 
 #include "format/Codes.h"
+#include "tests/support/RegistryValue.h"
 
 #include <gtest/gtest.h>
 
@@ -15,29 +16,6 @@ namespace {
 constexpr std::uint64_t kCopyReadmes = 1ull << 46;
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-struct Stored {
-    DWORD type = REG_NONE;
-    std::wstring text;
-    std::string bytes;
-};
-
-Stored Value(HKEY root, const std::wstring& subKey, const wchar_t* name)
-{
-    Stored value;
-    HKEY key;
-    if (RegOpenKeyExW(root, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return value;
-    DWORD size = 0;
-    if (RegQueryValueExW(key, name, nullptr, &value.type, nullptr, &size) == ERROR_SUCCESS) {
-        value.bytes.resize(size);
-        RegQueryValueExW(key, name, nullptr, &value.type, reinterpret_cast<BYTE*>(value.bytes.data()), &size);
-        if (value.type == REG_SZ || value.type == REG_EXPAND_SZ)
-            value.text.assign(reinterpret_cast<const wchar_t*>(value.bytes.data()), size / 2 - 1);
-    }
-    RegCloseKey(key);
-    return value;
-}
 
 class SystemIntegration : public ProductInstallation {
 protected:
@@ -84,17 +62,17 @@ TEST_F(SystemIntegration, RegistryLinesLandWithTheirTypesAndData)
                                        key + ",skipped,1,x,1,0\r\n" +
                                        "\\HKAU\\" + Narrow(TestKey()) + ",everyone,1,yes,0,0\r\n";
     Install();
-    const Stored sz = Value(HKEY_CURRENT_USER, TestKey(), L"sz");
+    const StoredValue sz = ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"sz");
     EXPECT_EQ(sz.type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(sz.text, Path(L"app") + L"\\x");
-    const Stored expand = Value(HKEY_CURRENT_USER, TestKey(), L"expand");
+    EXPECT_EQ(sz.Text(), Path(L"app") + L"\\x");
+    const StoredValue expand = ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"expand");
     EXPECT_EQ(expand.type, static_cast<DWORD>(REG_EXPAND_SZ));
-    EXPECT_EQ(expand.text, L"%InstallDir%\\x");
-    EXPECT_EQ(Value(HKEY_CURRENT_USER, TestKey(), L"bytes").bytes, "\x0A\x0B");
-    EXPECT_EQ(Value(HKEY_CURRENT_USER, TestKey(), L"dword").bytes, std::string("\x2A\0\0\0", 4));
-    EXPECT_EQ(Value(HKEY_CURRENT_USER, TestKey(), L"qword").bytes, std::string("\0\0\0\0\x01\0\0\0", 8));
-    EXPECT_EQ(Value(HKEY_CURRENT_USER, TestKey(), L"skipped").type, static_cast<DWORD>(REG_NONE));
-    EXPECT_EQ(Value(HKEY_CURRENT_USER, TestKey(), L"everyone").text, L"yes");
+    EXPECT_EQ(expand.Text(), L"%InstallDir%\\x");
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"bytes").bytes, "\x0A\x0B");
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"dword").bytes, std::string("\x2A\0\0\0", 4));
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"qword").bytes, std::string("\0\0\0\0\x01\0\0\0", 8));
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"skipped").type, static_cast<DWORD>(REG_NONE));
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"everyone").Text(), L"yes");
 }
 
 TEST_F(SystemIntegration, AssociationKeepsTheOldTypeInItsBackupAcrossARerun)
@@ -114,17 +92,17 @@ TEST_F(SystemIntegration, AssociationKeepsTheOldTypeInItsBackupAcrossARerun)
     const std::wstring backup = name_ + L" Backup";
 
     Install();
-    EXPECT_EQ(Value(HKEY_CLASSES_ROOT, extension_, L"").text, typeName_);
-    EXPECT_EQ(Value(HKEY_CLASSES_ROOT, extension_, backup.c_str()).text, oldType_);
-    EXPECT_EQ(Value(HKEY_CLASSES_ROOT, typeName_ + L"\\shell\\open\\command", L"").text,
+    EXPECT_EQ(ReadStoredValue(HKEY_CLASSES_ROOT, extension_, L"").Text(), typeName_);
+    EXPECT_EQ(ReadStoredValue(HKEY_CLASSES_ROOT, extension_, backup.c_str()).Text(), oldType_);
+    EXPECT_EQ(ReadStoredValue(HKEY_CLASSES_ROOT, typeName_ + L"\\shell\\open\\command", L"").Text(),
               L"\"" + Path(L"app") + L"\\viewer.exe\" \"%1\"");
-    EXPECT_EQ(Value(HKEY_CLASSES_ROOT, secondExtension, L"").text, oldType_);
-    EXPECT_EQ(Value(HKEY_CLASSES_ROOT, secondExtension + L"\\OpenWithProgids", typeName_.c_str()).type,
+    EXPECT_EQ(ReadStoredValue(HKEY_CLASSES_ROOT, secondExtension, L"").Text(), oldType_);
+    EXPECT_EQ(ReadStoredValue(HKEY_CLASSES_ROOT, secondExtension + L"\\OpenWithProgids", typeName_.c_str()).type,
               static_cast<DWORD>(REG_SZ));
 
     Install();
-    EXPECT_EQ(Value(HKEY_CLASSES_ROOT, extension_, backup.c_str()).text, oldType_);
-    EXPECT_EQ(Value(HKEY_CLASSES_ROOT, secondExtension, L"").text, oldType_);
+    EXPECT_EQ(ReadStoredValue(HKEY_CLASSES_ROOT, extension_, backup.c_str()).Text(), oldType_);
+    EXPECT_EQ(ReadStoredValue(HKEY_CLASSES_ROOT, secondExtension, L"").Text(), oldType_);
     RegDeleteTreeW(HKEY_CLASSES_ROOT, secondExtension.c_str());
 }
 

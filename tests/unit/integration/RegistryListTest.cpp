@@ -4,6 +4,7 @@
 #include "engine/InstallSettings.h"
 #include "engine/SequenceState.h"
 #include "integration/RegistryKey.h"
+#include "tests/support/RegistryValue.h"
 
 #include <gtest/gtest.h>
 
@@ -12,28 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct StoredValue {
-    DWORD type = REG_NONE;
-    std::string bytes;
-};
-
-StoredValue Stored(HKEY root, const std::wstring& subKey, const wchar_t* name)
-{
-    StoredValue value;
-    HKEY key;
-    if (RegOpenKeyExW(root, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return value;
-    DWORD size = 0;
-    if (RegQueryValueExW(key, name, nullptr, &value.type, nullptr, &size) == ERROR_SUCCESS) {
-        value.bytes.resize(size);
-        RegQueryValueExW(key, name, nullptr, &value.type, reinterpret_cast<BYTE*>(value.bytes.data()), &size);
-    } else {
-        value.type = REG_NONE;
-    }
-    RegCloseKey(key);
-    return value;
-}
 
 std::string WideBytes(const std::wstring& text)
 {
@@ -111,25 +90,25 @@ TEST_F(RegistryListTest, EveryTypeLandsWithItsTypeAndData)
           key + ",qword,11,8589934593,0,0\n");
     EXPECT_EQ(Summary(), "");
 
-    StoredValue sz = Stored(HKEY_CURRENT_USER, keyName_, L"sz");
+    StoredValue sz = ReadStoredValue(HKEY_CURRENT_USER, keyName_, L"sz");
     EXPECT_EQ(sz.type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(sz.bytes, WideBytes(L"C:\\Program Files\\Palisade Notes\\caf\u00E9"));
-    StoredValue expand = Stored(HKEY_CURRENT_USER, keyName_, L"expand");
+    StoredValue expand = ReadStoredValue(HKEY_CURRENT_USER, keyName_, L"expand");
     EXPECT_EQ(expand.type, static_cast<DWORD>(REG_EXPAND_SZ));
     EXPECT_EQ(expand.bytes, WideBytes(L"%InstallDir%\\caf\u00E9"));
-    EXPECT_EQ(Stored(HKEY_CURRENT_USER, keyName_, L"").bytes, WideBytes(L"default text"));
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, keyName_, L"").bytes, WideBytes(L"default text"));
 
-    StoredValue bytes = Stored(HKEY_CURRENT_USER, keyName_, L"bytes");
+    StoredValue bytes = ReadStoredValue(HKEY_CURRENT_USER, keyName_, L"bytes");
     EXPECT_EQ(bytes.type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(bytes.bytes, std::string("\x01\xA0\xFF", 3));
-    EXPECT_EQ(Stored(HKEY_CURRENT_USER, keyName_, L"odd").bytes, std::string("012", 4));
-    EXPECT_EQ(Stored(HKEY_CURRENT_USER, keyName_, L"notHex").bytes, std::string("zz", 3));
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, keyName_, L"odd").bytes, std::string("012", 4));
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, keyName_, L"notHex").bytes, std::string("zz", 3));
 
-    StoredValue dword = Stored(HKEY_CURRENT_USER, keyName_, L"dword");
+    StoredValue dword = ReadStoredValue(HKEY_CURRENT_USER, keyName_, L"dword");
     EXPECT_EQ(dword.type, static_cast<DWORD>(REG_DWORD));
     const DWORD expectedDword = 4000000000u;
     EXPECT_EQ(dword.bytes, std::string(reinterpret_cast<const char*>(&expectedDword), 4));
-    StoredValue qword = Stored(HKEY_CURRENT_USER, keyName_, L"qword");
+    StoredValue qword = ReadStoredValue(HKEY_CURRENT_USER, keyName_, L"qword");
     EXPECT_EQ(qword.type, static_cast<DWORD>(REG_QWORD));
     const unsigned long long expectedQword = 8589934593ull;
     EXPECT_EQ(qword.bytes, std::string(reinterpret_cast<const char*>(&expectedQword), 8));
@@ -138,7 +117,7 @@ TEST_F(RegistryListTest, EveryTypeLandsWithItsTypeAndData)
 TEST_F(RegistryListTest, QuotedFieldsReachTheRegistry)
 {
     Apply("\"\\HKCU\\" + Key() + "\",\"a, \"\"b\"\"\",1,\"x,y\",0,0");
-    EXPECT_EQ(Stored(HKEY_CURRENT_USER, keyName_, L"a, \"b\"").bytes, WideBytes(L"x,y"));
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, keyName_, L"a, \"b\"").bytes, WideBytes(L"x,y"));
 }
 
 TEST_F(RegistryListTest, KeyLineCreatesTheKeyWithAPrefixInAnyCase)
@@ -187,9 +166,9 @@ TEST_F(RegistryListTest, AllUsersLinesReachEveryUserHive)
     for (const std::wstring& hive : hives) {
         const std::wstring path = hive + L"\\" + keyName_;
         EXPECT_TRUE(KeyExists(HKEY_USERS, path + L"\\Made")) << Narrow(hive);
-        EXPECT_EQ(Stored(HKEY_USERS, path, L"count").type, static_cast<DWORD>(REG_DWORD)) << Narrow(hive);
+        EXPECT_EQ(ReadStoredValue(HKEY_USERS, path, L"count").type, static_cast<DWORD>(REG_DWORD)) << Narrow(hive);
     }
-    EXPECT_EQ(Stored(HKEY_CURRENT_USER, keyName_, L"count").bytes, std::string("\x07\0\0\0", 4));
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, keyName_, L"count").bytes, std::string("\x07\0\0\0", 4));
 }
 
 TEST_F(RegistryListTest, StepCreatesTheProductKeyThenAppliesTheList)
@@ -200,7 +179,7 @@ TEST_F(RegistryListTest, StepCreatesTheProductKeyThenAppliesTheList)
     ApplyRegistryList(false);
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, keyName_));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, keyName_));
-    EXPECT_EQ(Stored(HKEY_LOCAL_MACHINE, keyName_, L"v").bytes, WideBytes(L"x"));
+    EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, keyName_, L"v").bytes, WideBytes(L"x"));
     EXPECT_EQ(Summary(), "");
 }
 
