@@ -1,6 +1,6 @@
 // What file installation records for the steps after the files: the shared
 // files with their markers, the components to register once every file is
-// in place, the shortcuts the file records ask for, the fonts text and the
+// in place, the shortcuts requested, the fonts text and the
 // files written directly. All grow in installation order for the whole run.
 #pragma once
 
@@ -8,18 +8,22 @@
 #include "core/List.h"
 #include "core/String.h"
 
-// A shortcut requested by a file record, for the shortcut step.
+// One requested shortcut, from the script's list, a file record, the
+// uninstaller or the log; processed in list order by the shortcut step.
 struct ShortcutEntry {
     bool desktop = false;
     bool startMenu = false;
     bool startup = false;
-    bool keep = false;
+    bool keep = false;           // nothing is recorded for the uninstaller
     bool expandTarget = false;   // file-record entries name their final path
+    bool quiet = false;          // a failure adds nothing to the failure summary
+    int runMode = 0;             // 0 normal window, 1 minimised, 2 maximised
     String target;               // wide
-    String name;                 // wide, from the record's UTF-8 label
+    String name;                 // wide, may hold "\" for sub-folders
     String icon;                 // narrow, as stored
     String arguments;            // narrow, as stored
     String workingDir;           // narrow, as stored
+    String folder;               // narrow: a further folder for the link, empty for none
 };
 
 struct FileInstallationLists {

@@ -8,8 +8,8 @@
 #include "engine/SequenceState.h"
 #include "engine/Variables.h"
 #include "integration/AssociationRecord.h"
-#include "integration/CrashGuard.h"
 #include "integration/DefaultValueBackup.h"
+#include "integration/GuardedStep.h"
 #include "integration/RegistryKey.h"
 #include "ui/StringTable.h"
 
@@ -176,9 +176,7 @@ void RegisterAssociations(bool installDirRemovable)
             if (!entry.extension.empty() && AppliesToLanguage(entry))
                 AssociationEntry(entry, backupName).Register();
     };
-    if (!RunGuarded(everyEntry)) {
-        AddFailureText("Crashed while installing associations.\r\n");
+    if (!RunGuarded(everyEntry, "Crashed while installing associations.\r\n"))
         return;
-    }
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }

@@ -5,32 +5,27 @@
 namespace {
 
 int currentStatus = -1;
+String currentText;
 std::uint32_t changedAt = 0;
-
-String& StatusText()
-{
-    static String text;
-    return text;
-}
 
 }  // namespace
 
 void SetStatus(int number)
 {
     currentStatus = number;
-    StatusText().Free();
+    currentText.Free();
     changedAt = GetTickCount();
 }
 
-void SetStatusText(const String& text)
+void SetStatusText(const String& textW)
 {
     currentStatus = -1;
-    StatusText() = text;
+    currentText = textW;
     changedAt = GetTickCount();
 }
 
 int CurrentStatus() { return currentStatus; }
 
-const String& CurrentStatusText() { return StatusText(); }
+const String& CurrentStatusText() { return currentText; }
 
 std::uint32_t StatusChangedAt() { return changedAt; }

@@ -9,13 +9,12 @@
 // the change (the progress page keeps each status visible for the script's
 // minimum time). The page that shows the text arrives with the wizard.
 void SetStatus(int number);
-// Makes a text of its own (wide) the current status, such as the path of a
-// file being written; the string number becomes -1 until the next SetStatus.
-void SetStatusText(const String& text);
+// A text of its own as the current status (a path being written, ...);
+// the current status number becomes -1.
+void SetStatusText(const String& textW);
 
-// The string number of the current status (-1 before the first) and the
-// tick count of its change.
+// The string number of the current status (-1 before the first and for a
+// text of its own), that text, and the tick count of the change.
 int CurrentStatus();
-// The text given to SetStatusText; empty while a numbered status is shown.
 const String& CurrentStatusText();
 std::uint32_t StatusChangedAt();
