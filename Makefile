@@ -33,5 +33,9 @@ test: build
 	    [ -d $$prefix ] && WINEPREFIX=$(CURDIR)/$$prefix wineserver -k 2>/dev/null; \
 	  done; exit $$status
 
+# Builds the demo product's installer and installs it under Wine.
+demo: build
+	@scripts/demo.sh
+
 clean:
 	rm -rf build

@@ -149,10 +149,8 @@ String FreshDirectory()
     if ((settings.script.productFlags & kAskForDirectory) && !settings.automaticMode)
         PageNotAvailable("ChooseDirDlg");
     String directory = Startup().directoryOverride;
-    if (directory.IsEmpty()) {
-        directory = WideOfMarked(settings.script.defaultInstallDir);
-        ExpandVariablesW(directory);
-    }
+    if (directory.IsEmpty())
+        directory = settings.defaultDirectoryW;
     CreateDirectoryTreeW(directory);
     return directory;
 }

@@ -26,6 +26,8 @@ struct InstallSettings {
     String sharedPathW;
     String startMenuFolderW;         // field 17, default the product name
     String startMenuFolder;
+    String defaultDirectoryW;        // field 19 resolved: variables expanded, under program files
+                                     // when relative; "<master>" or a registry reference as given
     String uninstallKeyName;         // field 29, default the product name
     String masterUninstallKey;       // field 41, each default the product name
     String masterDisplayName;

@@ -69,8 +69,8 @@ void CheckMasterProduct()
                      (!key.ReadStringW(L"UninstallString").IsEmpty() ||
                       !key.ReadStringW(L"QuietUninstallString").IsEmpty());
     const String location = installed ? ReadUninstallValue(key, L"InstallLocation") : String();
-    if (installed && settings.script.defaultInstallDir == "<master>") {
-        settings.script.defaultInstallDir = std::string(MarkedOfWide(location).Data());
+    if (installed && settings.defaultDirectoryW.EqualsNoCaseW(L"<master>")) {
+        settings.defaultDirectoryW = location;
         installed = !location.IsEmpty();
     }
     if (!installed)

@@ -5,6 +5,8 @@
 #include "core/SystemFolders.h"
 #include "engine/CorruptInstaller.h"
 #include "engine/ScriptText.h"
+#include "engine/SpecialFolders.h"
+#include "engine/Variables.h"
 #include "format/Codes.h"
 #include "format/ScriptReader.h"
 #include "ui/StringTable.h"
@@ -75,6 +77,32 @@ void DeriveFolderNames(const format::Script& script, InstallSettings& settings)
     settings.versionW = WideOfMarked(settings.version);
 }
 
+bool IsRelativePath(const String& path)
+{
+    return path.AtW(0) != L'\\' && path.AtW(1) != L':';
+}
+
+// Field 19, the default installation directory: "<os>" and the installation
+// variables expanded, the product name when empty, and a relative path put
+// under the program files folder of the product's bitness. "<master>" and
+// the registry references "HKLM\..." / "HKCU\..." are resolved later.
+void ResolveDefaultDirectory(const format::Script& script, InstallSettings& settings)
+{
+    const std::string& field = script.defaultInstallDir;
+    const bool symbolic = String(field.c_str()).EqualsNoCase("<master>") || field.rfind("HKLM\\", 0) == 0 ||
+                          field.rfind("HKCU\\", 0) == 0;
+    String directory = settings.productNameW;
+    if (!field.empty()) {
+        directory = WideOfMarked(field);
+        directory.ReplaceAllW(L"<os>", WindowsFolderW().DataW(), nullptr, FindNoCase);
+        ExpandVariablesW(directory);
+    }
+    if (!symbolic && IsRelativePath(directory))
+        directory = JoinFolder(ProgramFilesFolder(script.bitness == kSixtyFourBitProduct ? 2 : 1),
+                               directory.DataW());
+    settings.defaultDirectoryW.Take(directory);
+}
+
 void DeriveRegistryNames(const format::Script& script, InstallSettings& settings)
 {
     settings.uninstallKeyName = OrDefault(script.uninstallKeyName, settings.productName);
@@ -120,6 +148,7 @@ void ReadScript(SetupArchive& archive, const StartupSettings& startup, InstallSe
     NameProduct(script, startup, settings);
     SwitchOffRedirectionFor64BitProduct(script, settings);
     DeriveFolderNames(script, settings);
+    ResolveDefaultDirectory(script, settings);
     DeriveRegistryNames(script, settings);
     settings.monoColor = script.bottomColor == script.topColor;
     FillStringTable(script, settings);

@@ -163,3 +163,42 @@ TEST(ScriptBitness, SixtyFourBitProductSeesTheSystemFolderUnredirected)
 }
 
 }  // namespace
+
+namespace {
+
+struct DirectoryCase {
+    const char* name;
+    const char* field;
+    std::uint8_t bitness;
+    std::wstring expected;
+};
+
+void PrintTo(const DirectoryCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptDefaultDirectory : public ::testing::TestWithParam<DirectoryCase> {};
+
+TEST_P(ScriptDefaultDirectory, IsResolvedWhenTheScriptIsRead)
+{
+    const DirectoryCase& c = GetParam();
+    auto read = Read([&](format::Script& s) {
+        s.defaultInstallDir = c.field;
+        s.bitness = c.bitness;
+    });
+    EXPECT_EQ(Wide(read->settings.defaultDirectoryW), c.expected);
+}
+
+const DirectoryCase kDirectoryCases[] = {
+    {"EmptyIsTheProductName", "", 0, L"C:\\Program Files (x86)\\Sample"},
+    {"RelativeGoesUnderProgramFiles", "Acme\\Notes", 0, L"C:\\Program Files (x86)\\Acme\\Notes"},
+    {"SixtyFourBitProductUsesTheSixtyFourBitFolder", "Notes", 1, L"C:\\Program Files\\Notes"},
+    {"OsPlaceholderIsTheWindowsFolder", "<OS>\\Notes", 0, L"C:\\windows\\Notes"},
+    {"VariablesAreExpanded", "%ProgramsDir64%\\Notes", 0, L"C:\\Program Files\\Notes"},
+    {"AbsolutePathStays", "D:\\Apps\\Notes", 0, L"D:\\Apps\\Notes"},
+    {"MasterStays", "<Master>", 0, L"<Master>"},
+    {"RegistryReferenceStays", "HKLM\\Software\\Acme,Path", 0, L"HKLM\\Software\\Acme,Path"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptDefaultDirectory, ::testing::ValuesIn(kDirectoryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
