@@ -7,6 +7,7 @@
 #include "engine/PreInstallChecks.h"
 #include "engine/Preparation.h"
 #include "engine/SequenceMessages.h"
+#include "engine/SystemIntegration.h"
 #include "integration/ShortcutSources.h"
 #include "integration/ShortcutStep.h"
 #include "ui/StringTable.h"
@@ -55,6 +56,7 @@ void RunInstallation()
     ExtractFiles();
     AddInstallLogShortcut();
     CreateShortcuts();
+    IntegrateWithSystem();
     if (Installation().script.productFlags & kKeepsUninstallRecord)
         WriteUninstallerAndKey();
     CompleteInstallation();

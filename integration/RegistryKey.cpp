@@ -133,8 +133,12 @@ void RegistryKey::CloseAll()
         Close();
 }
 
-bool RegistryKey::SetValue(const wchar_t* name, DWORD type, const void* data, DWORD size)
+bool RegistryKey::WriteValue(const wchar_t* name, DWORD type, const void* data, DWORD size)
 {
+    if (!key_) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
     LONG status = RegSetValueExW(key_, name, 0, type, static_cast<const BYTE*>(data), size);
     SetLastError(static_cast<DWORD>(status));
     return status == ERROR_SUCCESS;
@@ -183,8 +187,8 @@ bool RegistryKey::WriteStringW(const wchar_t* name, const void* data, int option
     const wchar_t* text = static_cast<const wchar_t*>(data);
     if ((options & RegistryDeleteEmpty) && *text == 0)
         return DeleteValue(name);
-    return SetValue(name, StringType(options), text,
-                    static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t)));
+    return WriteValue(name, StringType(options), text,
+                      static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t)));
 }
 
 bool RegistryKey::WriteDword(const wchar_t* name, DWORD value, int options)
@@ -195,25 +199,17 @@ bool RegistryKey::WriteDword(const wchar_t* name, DWORD value, int options)
     }
     if ((options & RegistryDeleteEmpty) && value == 0)
         return DeleteValue(name);
-    return SetValue(name, REG_DWORD, &value, sizeof(value));
+    return WriteValue(name, REG_DWORD, &value, sizeof(value));
 }
 
 bool RegistryKey::WriteQword(const wchar_t* name, unsigned long long value)
 {
-    if (!key_) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    return SetValue(name, REG_QWORD, &value, sizeof(value));
+    return WriteValue(name, REG_QWORD, &value, sizeof(value));
 }
 
 bool RegistryKey::WriteBytes(const wchar_t* name, const void* data, int length)
 {
-    if (!key_) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    return SetValue(name, REG_BINARY, data, static_cast<DWORD>(length));
+    return WriteValue(name, REG_BINARY, data, static_cast<DWORD>(length));
 }
 
 bool RegistryKey::DeleteValue(const wchar_t* name)

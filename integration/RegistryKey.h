@@ -73,6 +73,8 @@ public:
     bool WriteDword(const wchar_t* name, DWORD value, int options = 0);
     bool WriteQword(const wchar_t* name, unsigned long long value);
     bool WriteBytes(const wchar_t* name, const void* data, int length);
+    // Data of any type, unchanged.
+    bool WriteValue(const wchar_t* name, DWORD type, const void* data, DWORD size);
     bool DeleteValue(const wchar_t* name);
 
     // The data of a string value (wide), or the default when it is absent
@@ -84,7 +86,6 @@ private:
     struct Level;
     int OpenUnder(HKEY parent, const String& parentPath, const wchar_t* subPath, int options,
                   REGSAM access);
-    bool SetValue(const wchar_t* name, DWORD type, const void* data, DWORD size);
 
     HKEY key_ = nullptr;
     String path_;

@@ -78,3 +78,24 @@ bool CreateKeyInEveryUserHive(const wchar_t* subPath, REGSAM access)
         },
         &request);
 }
+
+bool SetValueInEveryUserHive(const wchar_t* subPath, const wchar_t* name, DWORD type, const void* data,
+                             DWORD size, REGSAM access)
+{
+    struct Request {
+        const wchar_t* subPath;
+        const wchar_t* name;
+        DWORD type;
+        const void* data;
+        DWORD size;
+        REGSAM access;
+    } request{subPath, name, type, data, size, access};
+    return ForEveryUserHive(
+        access,
+        [](RegistryKey& hive, void* context) {
+            auto* r = static_cast<Request*>(context);
+            return hive.OpenSubKey(r->subPath, 0, r->access) != RegistryFailed &&
+                   hive.WriteValue(r->name, r->type, r->data, r->size);
+        },
+        &request);
+}

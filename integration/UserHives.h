@@ -15,3 +15,7 @@ bool ForEveryUserHive(REGSAM access, UserHiveAction action, void* context);
 
 // Creates subPath (relative to the hive) in every user hive.
 bool CreateKeyInEveryUserHive(const wchar_t* subPath, REGSAM access);
+
+// Creates subPath in every user hive and writes the value there.
+bool SetValueInEveryUserHive(const wchar_t* subPath, const wchar_t* name, DWORD type, const void* data,
+                             DWORD size, REGSAM access);

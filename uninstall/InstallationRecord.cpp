@@ -8,7 +8,9 @@
 #include "engine/SpecialFolders.h"
 #include "engine/StartupSettings.h"
 #include "engine/UninstallList.h"
+#include "integration/AssociationRecord.h"
 #include "ui/StringTable.h"
+#include "uninstall/RecordSections.h"
 #include "uninstall/RecordWriter.h"
 #include "uninstall/UninstallKeyWriter.h"
 #include "uninstall/UninstallerProgram.h"
@@ -69,6 +71,10 @@ void WriteInstallationRecord()
     const format::Script& script = Installation().script;
     UninstallData data;
     data.fileList = UninstallFileList();
+    Array<String> associationLines;
+    AssociationRecordText().Split(associationLines, nullptr, SplitAtLineBreak);
+    for (int i = 0; i < associationLines.Count(); ++i)
+        ReadAssociationLine(associationLines.At(i), data.associations);
     for (const format::AutoCloseEntry& entry : script.programsToClose)
         data.autoClose.AddCopy(entry);
     AddLines(script.firewallExceptions, data.firewallLines);

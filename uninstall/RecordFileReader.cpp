@@ -74,28 +74,6 @@ void ReadStringEntry(const String& numberLine, RecordLines& lines)
         RestoreStringEntry(number, text.Data());
 }
 
-void ReadAssociation(const String& line, Array<FileAssociation>& associations)
-{
-    String fields[4];
-    int start = 0;
-    for (String& field : fields) {
-        int end = line.Find(kAssociationSeparator, start);
-        if (end < 0)
-            end = line.Length();
-        line.Substring(field, start, end - start);
-        start = end + static_cast<int>(sizeof kAssociationSeparator) - 1;
-        if (start > line.Length())
-            break;
-    }
-    if (fields[0].IsEmpty() || fields[1].IsEmpty() || fields[2].IsEmpty())
-        return;
-    FileAssociation& association = associations.AddDefault();
-    association.extension.Take(fields[0]);
-    association.typeName.Take(fields[1]);
-    association.verb.Take(fields[2]);
-    association.icon.Take(fields[3]);
-}
-
 std::string Standard(const String& text) { return std::string(text.Data(), text.Length()); }
 
 void ReadAutoClose(const String& line, Array<format::AutoCloseEntry>& entries)
@@ -133,7 +111,7 @@ void ReadSectionLine(int section, const String& line, UninstallData& data)
         data.fileList.AppendAll(line.Data(), "\r\n", nullptr);
         break;
     case AssociationsSection:
-        ReadAssociation(line, data.associations);
+        ReadAssociationLine(line, data.associations);
         break;
     case AutoCloseSection:
         ReadAutoClose(line, data.autoClose);

@@ -1,5 +1,7 @@
 #include "uninstall/RecordSections.h"
 
+#include "core/Array.h"
+
 #include <cstring>
 
 namespace {
@@ -37,4 +39,26 @@ int SectionOfHeader(const char* line)
         if (std::strcmp(entry.header, line) == 0)
             return entry.section;
     return -1;
+}
+
+void ReadAssociationLine(const String& line, Array<FileAssociation>& associations)
+{
+    String fields[4];
+    int start = 0;
+    for (String& field : fields) {
+        int end = line.Find(kAssociationSeparator, start);
+        if (end < 0)
+            end = line.Length();
+        line.Substring(field, start, end - start);
+        start = end + static_cast<int>(sizeof kAssociationSeparator) - 1;
+        if (start > line.Length())
+            break;
+    }
+    if (fields[0].IsEmpty() || fields[1].IsEmpty() || fields[2].IsEmpty())
+        return;
+    FileAssociation& association = associations.AddDefault();
+    association.extension.Take(fields[0]);
+    association.typeName.Take(fields[1]);
+    association.verb.Take(fields[2]);
+    association.icon.Take(fields[3]);
 }

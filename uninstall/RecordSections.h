@@ -2,6 +2,10 @@
 // the file list before the first header is code 0.
 #pragma once
 
+#include "core/Array.h"
+#include "core/String.h"
+#include "uninstall/UninstallData.h"
+
 enum RecordSection : int {
     FileListSection = 0,
     AssociationsSection = 1,
@@ -22,5 +26,9 @@ int SectionOfHeader(const char* line);
 
 // The separator of the fields of an "[Associations]" line.
 constexpr char kAssociationSeparator[] = "~!~";
+
+// Splits "extension~!~typeName~!~verb~!~icon" into a new entry, kept only
+// when the first three fields are not empty.
+void ReadAssociationLine(const String& line, Array<FileAssociation>& associations);
 // The entry number of "[Strings]" that holds the banner text.
 constexpr int kBannerStringEntry = 999;

@@ -101,6 +101,20 @@ TEST_F(RegistryKeyTest, ValueTypesAndDeleteWhenEmpty)
     EXPECT_EQ(ValueType(HKEY_CURRENT_USER, testKey_, L"count"), static_cast<DWORD>(REG_NONE));
 }
 
+TEST_F(RegistryKeyTest, AnyTypeAndTheDefaultValue)
+{
+    RegistryKey key;
+    EXPECT_FALSE(key.WriteValue(L"multi", REG_MULTI_SZ, L"a\0b\0", 10));
+    EXPECT_EQ(GetLastError(), 6u);
+    ASSERT_NE(key.Open(HKEY_CURRENT_USER, testKey_), RegistryFailed);
+    EXPECT_TRUE(key.WriteValue(L"multi", REG_MULTI_SZ, L"a\0b\0", 10));
+    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, testKey_, L"multi"), static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(Wide(key.ReadStringW(L"", L"none")), L"none");
+    EXPECT_TRUE(key.WriteStringW(L"", L"the default", RegistryWideData));
+    EXPECT_EQ(Wide(key.ReadStringW(L"")), L"the default");
+    EXPECT_EQ(ValueType(HKEY_CURRENT_USER, testKey_, nullptr), static_cast<DWORD>(REG_SZ));
+}
+
 TEST_F(RegistryKeyTest, SixtyFourBitProductWritesTheSixtyFourBitView)
 {
     RegistryKey key;
@@ -117,6 +131,9 @@ TEST_F(RegistryKeyTest, EveryUserHiveIncludesTheCurrentUser)
     ASSERT_TRUE(CreateKeyInEveryUserHive(testKey_, kRegistryAccess));
     RegistryKey key;
     EXPECT_EQ(key.Open(HKEY_CURRENT_USER, testKey_, RegistryOpenOnly), RegistryOpened);
+    const DWORD seven = 7;
+    ASSERT_TRUE(SetValueInEveryUserHive(testKey_, L"count", REG_DWORD, &seven, sizeof(seven), kRegistryAccess));
+    EXPECT_EQ(key.ReadDword(L"count"), 7u);
 }
 
 }  // namespace

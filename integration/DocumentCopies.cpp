@@ -1,0 +1,65 @@
+#include "integration/DocumentCopies.h"
+
+#include "core/BlockFile.h"
+#include "core/Paths.h"
+#include "engine/InstallSettings.h"
+#include "engine/SequenceState.h"
+#include "engine/UninstallList.h"
+#include "ui/ProgressBar.h"
+#include "ui/StatusLine.h"
+
+#include <cwchar>
+
+namespace {
+
+constexpr std::uint64_t kSaveBackground = 1ull << 15;
+constexpr std::uint64_t kCopyReadmes = 1ull << 46;
+constexpr std::uint64_t kCopyLicences = 1ull << 47;
+constexpr std::uint64_t kNoPathStatus = 1ull << 49;
+constexpr int kProgressAfterCopies = 98;
+
+bool WriteDocument(const String& path, const format::Bytes& bytes)
+{
+    if (!(Installation().script.productFlags & kNoPathStatus))
+        SetStatusText(path);
+    BlockFile file;
+    if (file.Open(path, BlockFile::CreateOrTruncate | BlockFile::NoRead | BlockFile::WideName) != 0 ||
+        !file.Write(bytes.data(), static_cast<int>(bytes.size())))
+        return false;
+    file.Close();
+    RecordFileListItem(path, FileListItem::File);
+    return true;
+}
+
+// "readme.txt" for a single text, else "readme1.txt", "readme2.txt" ... in
+// the order of the list, empty texts skipped.
+void WriteNumberedTexts(const std::vector<format::Bytes>& texts, const wchar_t* base)
+{
+    int number = 1;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].empty())
+            continue;
+        wchar_t name[32];
+        if (number == 1 && i + 1 == texts.size())
+            std::swprintf(name, 32, L"%ls.txt", base);
+        else
+            std::swprintf(name, 32, L"%ls%d.txt", base, number);
+        WriteDocument(CombineW(Sequence().installDir, String(name)), texts[i]);
+        ++number;
+    }
+}
+
+}  // namespace
+
+void CopyDocuments()
+{
+    const format::Script& script = Installation().script;
+    if ((script.productFlags & kSaveBackground) && !script.backgroundBitmap.empty())
+        WriteDocument(CombineW(Sequence().uninstallDir, String(L"Installer Background.BMP")),
+                      script.backgroundBitmap);
+    if (script.productFlags & kCopyReadmes)
+        WriteNumberedTexts(script.readmeTexts, L"readme");
+    if (script.productFlags & kCopyLicences)
+        WriteNumberedTexts(script.licenceTexts, L"eula");
+    SetProgress(kProgressAfterCopies);
+}
