@@ -86,7 +86,12 @@ protected:
             if (c == L'/')
                 c = L'_';
         folder_ = String(name.c_str());
-        ASSERT_TRUE(CreateDirectoryW(folder_.DataW(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        // Process ids come round again: a death test's child ends without
+        // its TearDown and may have left a folder of this very name.
+        if (GetFileAttributesW(folder_.DataW()) != INVALID_FILE_ATTRIBUTES) {
+            ASSERT_TRUE(DeleteTreeW(folder_));
+        }
+        ASSERT_TRUE(CreateDirectoryW(folder_.DataW(), nullptr));
     }
 
     void TearDown() override
