@@ -27,4 +27,29 @@ echo "== Installed files"
 echo
 echo "== Install.LOG"
 tr -d '\r' < "$product/Uninstall/Install.LOG"
+
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Palisade Demo'
+echo
+echo "== Uninstall entry"
+wine reg query "$key" 2>/dev/null | tr -d '\r' | grep -E 'DisplayName|DisplayVersion|Publisher|InstallLocation|UninstallString|EstimatedSize'
+wine uninstaller --list 2>/dev/null | tr -d '\r' | grep 'Palisade Demo' || true
+
+echo
+echo "== Uninstalling through QuietUninstallString"
+quiet=$(wine reg query "$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ *QuietUninstallString *REG_SZ *//p')
+echo "$quiet"
+# A batch file hands the command line to the uninstaller exactly as written.
+printf '@%s\r\n' "$quiet" > "$out/uninstall-demo.bat"
+"$top/cmake/wine-run.sh" cmd /c "$(winepath -w "$out/uninstall-demo.bat")" || true
+# The uninstaller removes itself and its folders a moment after it ended.
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    [ -e "$product" ] || break
+    sleep 1
+done
+
+echo
+echo "== Left behind"
+if [ -e "$product" ]; then (cd "$product" && find . | sort); else echo "no product folder"; fi
+if wine reg query "$key" >/dev/null 2>&1; then echo "the Uninstall entry is still there"; else echo "no Uninstall entry"; fi
 wineserver -k 2>/dev/null || true
