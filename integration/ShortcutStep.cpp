@@ -3,11 +3,13 @@
 #include "integration/DriveRootShortcut.h"
 #include "integration/ShortcutList.h"
 #include "integration/TaskbarPin.h"
+#include "ui/ProgressBar.h"
 #include "ui/StatusLine.h"
 
 namespace {
 
 constexpr int kAfterShortcutsStatus = 32;
+constexpr int kAfterShortcutsProgress = 97;
 
 }  // namespace
 
@@ -16,5 +18,6 @@ void CreateShortcuts()
     ProcessShortcutList();
     CreateDriveRootShortcut();
     PinToTaskbar();
+    SetProgress(kAfterShortcutsProgress);
     SetStatus(kAfterShortcutsStatus);
 }

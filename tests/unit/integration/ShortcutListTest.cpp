@@ -1,6 +1,8 @@
 #include "integration/ShortcutList.h"
 
 #include "integration/ShellLink.h"
+#include "integration/ShortcutStep.h"
+#include "ui/ProgressBar.h"
 #include "tests/unit/integration/ShortcutTestSupport.h"
 #include "ui/StatusLine.h"
 
@@ -224,6 +226,20 @@ TEST_F(ShortcutListTest, WithoutDetailedLogNothingIsLogged)
 
     EXPECT_TRUE(Exists(CombineW(other_, String(L"App.LNK"))));
     EXPECT_EQ(Log(), "");
+}
+
+}  // namespace
+
+namespace {
+
+class ShortcutStepTest : public ShortcutTest {};
+
+TEST_F(ShortcutStepTest, EndsAtProgress97WithString32)
+{
+    SetProgress(0);
+    CreateShortcuts();
+    EXPECT_EQ(CurrentProgress(), 97);
+    EXPECT_EQ(CurrentStatus(), 32);
 }
 
 }  // namespace
