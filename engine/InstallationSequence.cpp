@@ -54,6 +54,7 @@ void RunInstallation()
     PrepareInstallation();
     AddScriptShortcuts();
     ExtractFiles();
+    AddUninstallerShortcuts();
     AddInstallLogShortcut();
     CreateShortcuts();
     IntegrateWithSystem();

@@ -24,6 +24,11 @@ product="$WINEPREFIX/drive_c/Program Files (x86)/Palisade Demo"
 echo
 echo "== Installed files"
 (cd "$product" && find . -type f | sort)
+menu=$(find "$WINEPREFIX/drive_c/users" -type d -path '*Start Menu/Programs/Palisade Demo' | head -n 1)
+echo
+echo "== Start-menu folder"
+if [ -n "$menu" ]; then (cd "$menu" && find . -type f | sort); else echo "none"; fi
+
 echo
 echo "== Install.LOG"
 tr -d '\r' < "$product/Uninstall/Install.LOG"
@@ -51,5 +56,6 @@ done
 echo
 echo "== Left behind"
 if [ -e "$product" ]; then (cd "$product" && find . | sort); else echo "no product folder"; fi
+if [ -n "$menu" ] && [ -e "$menu" ]; then echo "the Start-menu folder is still there"; else echo "no Start-menu folder"; fi
 if wine reg query "$key" >/dev/null 2>&1; then echo "the Uninstall entry is still there"; else echo "no Uninstall entry"; fi
 wineserver -k 2>/dev/null || true
