@@ -1,5 +1,7 @@
 #include "core/FileOperations.h"
 
+#include "tests/support/PendingList.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,78 +24,6 @@ class FileOperationsTest : public TestFolder {};
 // The system's list of operations for the next start: pairs of source and
 // target, kept in one multi-string value that every test of this prefix
 // shares, so a test removes only its own pairs.
-class PendingRenames {
-public:
-    static std::vector<std::wstring> Read()
-    {
-        std::vector<std::wstring> entries;
-        HKEY key;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-            return entries;
-        DWORD type = 0;
-        DWORD bytes = 0;
-        if (RegQueryValueExW(key, kValue, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS && type == REG_MULTI_SZ) {
-            std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 2, 0);
-            RegQueryValueExW(key, kValue, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &bytes);
-            size_t count = bytes / sizeof(wchar_t);
-            // Every entry ends in a zero; the list ends after the last pair.
-            for (size_t i = 0; i + 1 < count || (i < count && data[i] != 0);) {
-                std::wstring entry(data.data() + i);
-                entries.push_back(entry);
-                i += entry.size() + 1;
-                if (entries.size() % 2 == 0 && i < count && data[i] == 0)
-                    break;
-            }
-        }
-        RegCloseKey(key);
-        return entries;
-    }
-
-    // Index of the pair (source, target), comparing without case and without
-    // the "\??\" and "!" prefixes; -1 when absent.
-    static int Find(const std::vector<std::wstring>& entries, const String& source, const String& target)
-    {
-        for (size_t i = 0; i + 1 < entries.size(); i += 2)
-            if (SameName(entries[i], Std(source)) && SameName(entries[i + 1], Std(target)))
-                return static_cast<int>(i);
-        return -1;
-    }
-
-    static void Remove(const String& source, const String& target)
-    {
-        std::vector<std::wstring> entries = Read();
-        int index = Find(entries, source, target);
-        if (index < 0)
-            return;
-        entries.erase(entries.begin() + index, entries.begin() + index + 2);
-        HKEY key;
-        ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
-        if (entries.empty()) {
-            RegDeleteValueW(key, kValue);
-        } else {
-            std::wstring data;
-            for (const std::wstring& entry : entries)
-                data.append(entry).push_back(L'\0');
-            data.push_back(L'\0');
-            RegSetValueExW(key, kValue, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.data()),
-                           static_cast<DWORD>(data.size() * sizeof(wchar_t)));
-        }
-        RegCloseKey(key);
-    }
-
-private:
-    static bool SameName(std::wstring entry, const std::wstring& path)
-    {
-        if (entry.rfind(L"!", 0) == 0)
-            entry.erase(0, 1);
-        if (entry.rfind(L"\\??\\", 0) == 0)
-            entry.erase(0, 4);
-        return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, entry.c_str(), -1, path.c_str(), -1) == CSTR_EQUAL;
-    }
-
-    static constexpr const wchar_t* kKey = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-    static constexpr const wchar_t* kValue = L"PendingFileRenameOperations";
-};
 
 TEST_F(FileOperationsTest, ExistenceOfFilesAndFolders)
 {
@@ -328,17 +258,19 @@ TEST_F(FileOperationsTest, DeleteFileOnlyEmpty)
 
 TEST_F(FileOperationsTest, DeleteFileSchedulesForTheNextStart)
 {
+    pending::ListLock lock;
     String file = In(L"later.txt");
     WriteFixture(file, "x");
     ASSERT_TRUE(DeleteFileW(file, DeleteAtRestart));
     EXPECT_TRUE(Exists(file));
-    EXPECT_GE(PendingRenames::Find(PendingRenames::Read(), file, String()), 0);
-    PendingRenames::Remove(file, String());
-    EXPECT_LT(PendingRenames::Find(PendingRenames::Read(), file, String()), 0);
+    EXPECT_FALSE(pending::TailFrom(pending::Read(), Std(Folder())).empty());
+    pending::RemovePairsIn(Std(Folder()));
+    EXPECT_TRUE(pending::TailFrom(pending::Read(), Std(Folder())).empty());
 }
 
 TEST_F(FileOperationsTest, DeleteFileSchedulesWhatIsInUse)
 {
+    pending::ListLock lock;
     String file = In(L"busy.txt");
     WriteFixture(file, "x");
     HANDLE held = CreateFileW(file.DataW(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -346,8 +278,8 @@ TEST_F(FileOperationsTest, DeleteFileSchedulesWhatIsInUse)
     EXPECT_FALSE(DeleteFileW(file));
     EXPECT_TRUE(DeleteFileW(file, DeleteAtRestartOnFailure));
     CloseHandle(held);
-    EXPECT_GE(PendingRenames::Find(PendingRenames::Read(), file, String()), 0);
-    PendingRenames::Remove(file, String());
+    EXPECT_FALSE(pending::TailFrom(pending::Read(), Std(Folder())).empty());
+    pending::RemovePairsIn(Std(Folder()));
 }
 
 // Wine's shell recycles into the freedesktop.org trash of the Unix user
@@ -444,6 +376,7 @@ TEST_F(FileOperationsTest, MoveFile)
 
 TEST_F(FileOperationsTest, MoveFileAtRestartLeavesErrorBusy)
 {
+    pending::ListLock lock;
     String source = In(L"new.dll");
     String target = In(L"old.dll");
     WriteFixture(source, "new");
@@ -452,9 +385,12 @@ TEST_F(FileOperationsTest, MoveFileAtRestartLeavesErrorBusy)
     ASSERT_TRUE(MoveFileW(source, target, MoveAtRestart));
     EXPECT_EQ(GetLastError(), 170u);
     EXPECT_EQ(ReadFixture(target), "old");
-    EXPECT_GE(PendingRenames::Find(PendingRenames::Read(), source, target), 0);
-    PendingRenames::Remove(source, target);
-    EXPECT_LT(PendingRenames::Find(PendingRenames::Read(), source, target), 0);
+    const std::vector<std::wstring> tail = pending::TailFrom(pending::Read(), Std(Folder()));
+    ASSERT_GE(tail.size(), 2u);
+    EXPECT_NE(tail[0].find(L"new.dll"), std::wstring::npos);
+    EXPECT_NE(tail[1].find(L"old.dll"), std::wstring::npos);
+    pending::RemovePairsIn(Std(Folder()));
+    EXPECT_TRUE(pending::TailFrom(pending::Read(), Std(Folder())).empty());
 }
 
 TEST_F(FileOperationsTest, TempFileName)

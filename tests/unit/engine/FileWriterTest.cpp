@@ -12,7 +12,7 @@
 #include "tests/unit/core/FatalCapture.h"
 #include "tests/unit/engine/FileInstallation.h"
 #include "tests/unit/uninstall/HeldFile.h"
-#include "tests/unit/uninstall/PendingList.h"
+#include "tests/support/PendingList.h"
 
 #include <vector>
 

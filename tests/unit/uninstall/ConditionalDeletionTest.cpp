@@ -11,7 +11,7 @@
 #include "core/Win32.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/HeldFile.h"
-#include "tests/unit/uninstall/PendingList.h"
+#include "tests/support/PendingList.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/InstallLog.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/InstallationLogText.h"
-#include "tests/unit/uninstall/PendingList.h"
+#include "tests/support/PendingList.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/SequenceState.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/HeldFile.h"
-#include "tests/unit/uninstall/PendingList.h"
+#include "tests/support/PendingList.h"
 #include "uninstall/ConditionalDeletion.h"
 #include "uninstall/DeletionCondition.h"
 

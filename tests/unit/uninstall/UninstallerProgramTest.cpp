@@ -14,7 +14,7 @@
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/HeldFile.h"
 #include "tests/unit/uninstall/InstallationLogText.h"
-#include "tests/unit/uninstall/PendingList.h"
+#include "tests/support/PendingList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/unit/uninstall/PendingList.h"
+#include "tests/support/PendingList.h"
 
 #include "core/Win32.h"
 
