@@ -7,7 +7,7 @@ JOBS   ?= $(shell nproc)
 WIN    := build/win
 NATIVE := build/native
 
-.PHONY: all deps configure build test demo clean
+.PHONY: all deps configure build test demo format clean
 
 all: build
 
@@ -36,6 +36,10 @@ test: build
 # Builds the demo product's installer and installs it under Wine.
 demo: build
 	@scripts/demo.sh
+
+# Applies the project's code style (.clang-format) to every C++ source.
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build

@@ -4,6 +4,7 @@
 
 namespace format {
 
+// clang-format off
 const std::array<uint32_t, 18> kBlowfishInitialP = {
     0x243F6A88, 0x85A308D3, 0x13198A2E, 0x03707344, 0xA4093822, 0x299F31D0,
     0x082EFA98, 0xEC4E6C89, 0x452821E6, 0x38D01377, 0xBE5466CF, 0x34E90C6C,
@@ -192,5 +193,6 @@ const std::array<std::array<uint32_t, 256>, 4> kBlowfishInitialS = {{
         0xB74E6132, 0xCE77E25B, 0x578FDFE3, 0x3AC372E6,
     }},
 }};
+// clang-format on
 
 }  // namespace format
