@@ -21,7 +21,7 @@ const std::vector<BatchPoint> kBatchPoints = {
     {"after_uninstall", &format::Script::uninstallBatch2, 27, -1},
 };
 
-} // namespace
+}  // namespace
 
 void readBatchSection(ProjectTable& root, LoadContext& context)
 {

@@ -15,7 +15,8 @@ BlockPipeline::BlockPipeline(format::BlockCoding coding, int level, size_t block
 
 BlockPipeline::~BlockPipeline()
 {
-    for (auto& pending : inFlight_) pending.wait();
+    for (auto& pending : inFlight_)
+        pending.wait();
 }
 
 bool BlockPipeline::feed(format::ByteView bytes)
@@ -25,21 +26,19 @@ bool BlockPipeline::feed(format::ByteView bytes)
         size_t taken = std::min(room, bytes.size());
         piece_.insert(piece_.end(), bytes.begin(), bytes.begin() + taken);
         bytes = bytes.subspan(taken);
-        if (piece_.size() == blockSize_) submit();
+        if (piece_.size() == blockSize_)
+            submit();
     }
     return !failed_;
 }
 
 void BlockPipeline::submit()
 {
-    while (inFlight_.size() >= maxInFlight_ && drainOne()) {
-    }
-    inFlight_.push_back(std::async(std::launch::async,
-                                   [piece = std::move(piece_), coding = coding_, level = level_]() {
-                                       return format::sealBlock(
-                                           format::encodeBlockPiece(piece, coding.compressed, level),
-                                           coding.cipher);
-                                   }));
+    while (inFlight_.size() >= maxInFlight_ && drainOne()) {}
+    inFlight_.push_back(std::async(std::launch::async, [piece = std::move(piece_), coding = coding_,
+                                                        level = level_]() {
+        return format::sealBlock(format::encodeBlockPiece(piece, coding.compressed, level), coding.cipher);
+    }));
     piece_ = format::Bytes();
     piece_.reserve(blockSize_);
 }
@@ -54,13 +53,16 @@ bool BlockPipeline::drainOne()
     framed.bytes(stored);
     checksum_.add(framed.data());
     ++blocks_;
-    if (!failed_ && !sink_(framed.data())) failed_ = true;
+    if (!failed_ && !sink_(framed.data()))
+        failed_ = true;
     return !failed_;
 }
 
 bool BlockPipeline::finish()
 {
-    if (!piece_.empty()) submit();
-    while (!inFlight_.empty()) drainOne();
+    if (!piece_.empty())
+        submit();
+    while (!inFlight_.empty())
+        drainOne();
     return !failed_;
 }

@@ -12,18 +12,18 @@
 #include <vector>
 
 struct PlannedFile {
-    std::filesystem::path source;    // content is read from here while building
-    uint64_t size = 0;               // at planning time; re-checked while reading
-    format::FileRecord record;       // every field but the content
-    SourcePosition origin;           // the [[files]] entry it came from
+    std::filesystem::path source;  // content is read from here while building
+    uint64_t size = 0;             // at planning time; re-checked while reading
+    format::FileRecord record;     // every field but the content
+    SourcePosition origin;         // the [[files]] entry it came from
 };
 
 struct BuildPlan {
     format::Script script;
-    uint32_t archiveFlags = 0;                       // `ProductFlags2`
+    uint32_t archiveFlags = 0;                        // `ProductFlags2`
     std::optional<std::array<uint8_t, 8>> cipherKey;  // with archive flag bit 12
     std::vector<PlannedFile> files;
-    std::filesystem::path defaultOutput;             // "<name>-setup.exe" beside the project
+    std::filesystem::path defaultOutput;  // "<name>-setup.exe" beside the project
     int compressionLevel = 6;
     uint32_t blockSize = 1u << 20;
 };

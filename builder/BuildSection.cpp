@@ -12,8 +12,10 @@ void readBuildSection(ProjectTable& root, LoadContext& context)
     plan.blockSize = static_cast<uint32_t>(build.integer("block_size", 4096, 64 << 20).value_or(1 << 20));
     if (auto key = build.text("cipher_key")) {
         std::array<uint8_t, 8> bytes{};
-        bool valid = key->size() == 16 && key->find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
-        for (size_t i = 0; valid && i < 8; ++i) bytes[i] = static_cast<uint8_t>(std::stoul(key->substr(2 * i, 2), nullptr, 16));
+        bool valid =
+            key->size() == 16 && key->find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+        for (size_t i = 0; valid && i < 8; ++i)
+            bytes[i] = static_cast<uint8_t>(std::stoul(key->substr(2 * i, 2), nullptr, 16));
         if (!valid)
             build.errorAt("cipher_key", "[build] cipher_key must be 16 hexadecimal digits (8 bytes)");
         plan.cipherKey = bytes;
@@ -25,9 +27,12 @@ void readBuildSection(ProjectTable& root, LoadContext& context)
 void readRawFlags(ProjectTable& root, LoadContext& context)
 {
     ProjectTable flags = root.section("flags");
-    context.plan.script.productFlags |= static_cast<uint64_t>(flags.integer("product", 0, INT64_MAX).value_or(0));
+    context.plan.script.productFlags |=
+        static_cast<uint64_t>(flags.integer("product", 0, INT64_MAX).value_or(0));
     context.plan.archiveFlags |= static_cast<uint32_t>(flags.integer("archive", 0, UINT32_MAX).value_or(0));
     if ((context.plan.archiveFlags & format::kCipherFlag) && !context.plan.cipherKey)
-        flags.errorAt("archive", "[flags] archive sets the cipher bit (4096); give the key with [build] cipher_key instead");
+        flags.errorAt(
+            "archive",
+            "[flags] archive sets the cipher bit (4096); give the key with [build] cipher_key instead");
     flags.finish();
 }

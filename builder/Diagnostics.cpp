@@ -7,7 +7,8 @@ void Diagnostics::error(const SourcePosition& where, std::string_view message)
     std::string text = where.file;
     if (where.line != 0) {
         text += ':' + std::to_string(where.line);
-        if (where.column != 0) text += ':' + std::to_string(where.column);
+        if (where.column != 0)
+            text += ':' + std::to_string(where.column);
     }
     text += ": ";
     text += message;
@@ -24,7 +25,8 @@ namespace {
 size_t editDistance(std::string_view a, std::string_view b)
 {
     std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
         size_t diagonal = row[0];
         row[0] = i;
@@ -38,7 +40,7 @@ size_t editDistance(std::string_view a, std::string_view b)
     return row[b.size()];
 }
 
-} // namespace
+}  // namespace
 
 std::string closestMatch(std::string_view word, const std::vector<std::string>& candidates)
 {

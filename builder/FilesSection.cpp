@@ -17,13 +17,23 @@ namespace fs = std::filesystem;
 namespace {
 
 enum Kind : uint32_t {
-    Plain = 0, Shared = 1, Font = 4, Startup = 5, System = 6, Com = 7, TypeLibrary = 8,
-    Versioned = 9, Driver = 10, Package = 11, Applet = 12,
+    Plain = 0,
+    Shared = 1,
+    Font = 4,
+    Startup = 5,
+    System = 6,
+    Com = 7,
+    TypeLibrary = 8,
+    Versioned = 9,
+    Driver = 10,
+    Package = 11,
+    Applet = 12,
 };
 
 const std::vector<Named<uint32_t>> kKinds = [] {
     std::vector<Named<uint32_t>> kinds;
-    for (const FileKindName& entry : kFileKindNames) kinds.push_back({entry.name, entry.kind});
+    for (const FileKindName& entry : kFileKindNames)
+        kinds.push_back({entry.name, entry.kind});
     return kinds;
 }();
 
@@ -32,7 +42,7 @@ const std::vector<Named<uint32_t>> kOverwriteRules = {
 };
 
 const std::vector<Named<uint32_t>> kAttributes = {
-    {"read-only", 0x1}, {"hidden", 0x2},     {"system", 0x4},
+    {"read-only", 0x1}, {"hidden", 0x2},      {"system", 0x4},
     {"archive", 0x20},  {"temporary", 0x100}, {"offline", 0x1000},
 };
 
@@ -60,7 +70,8 @@ const std::vector<KindOption> kKindOptions = {
 std::string windowsPath(std::string path)
 {
     std::replace(path.begin(), path.end(), '/', '\\');
-    while (!path.empty() && path.back() == '\\') path.pop_back();
+    while (!path.empty() && path.back() == '\\')
+        path.pop_back();
     return path;
 }
 
@@ -74,7 +85,8 @@ bool validWindowsName(const std::string& relative)
     while (!rest.empty()) {
         size_t slash = rest.find('/');
         std::string_view segment = rest.substr(0, slash);
-        if (!segment.empty() && (segment.back() == '.' || segment.back() == ' ')) return false;
+        if (!segment.empty() && (segment.back() == '.' || segment.back() == ' '))
+            return false;
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     }
     return true;
@@ -82,8 +94,10 @@ bool validWindowsName(const std::string& relative)
 
 std::string joinWindows(const std::string& folder, const std::string& name)
 {
-    if (folder.empty()) return name;
-    if (name.empty()) return folder;
+    if (folder.empty())
+        return name;
+    if (name.empty())
+        return folder;
     return folder + "\\" + name;
 }
 
@@ -91,10 +105,12 @@ format::DateFields sourceDate(const fs::path& path, const std::optional<int64_t>
 {
     std::error_code ec;
     auto written = fs::last_write_time(path, ec);
-    if (ec) return {};
+    if (ec)
+        return {};
     auto system = fs::file_time_type::clock::to_sys(written);
     int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
-    if (epoch && seconds > *epoch) seconds = *epoch;
+    if (epoch && seconds > *epoch)
+        seconds = *epoch;
     return dateFields(calendarFromUnix(seconds));
 }
 
@@ -108,13 +124,15 @@ DateRule readDateRule(ProjectTable& entry)
 {
     DateRule rule;
     const toml::node* node = entry.node("date");
-    if (!node) return rule;
+    if (!node)
+        return rule;
     if (auto text = node->as_string()) {
         if (text->get() == "none")
             rule.kind = DateRule::None;
         else if (text->get() != "source")
-            entry.errorAt("date", entry.keyName("date") + " is \"" + text->get() +
-                                      "\"; allowed: \"source\", \"none\" or a date such as 2024-05-01T12:00:00");
+            entry.errorAt("date",
+                          entry.keyName("date") + " is \"" + text->get() +
+                              "\"; allowed: \"source\", \"none\" or a date such as 2024-05-01T12:00:00");
         return rule;
     }
     if (auto date = entry.date("date")) {
@@ -127,15 +145,18 @@ DateRule readDateRule(ProjectTable& entry)
 uint32_t readAttributes(ProjectTable& entry)
 {
     const toml::node* node = entry.node("attributes");
-    if (!node) return format::kLeaveAttributes;
-    if (auto text = node->as_string(); text && text->get() == "keep") return format::kLeaveAttributes;
+    if (!node)
+        return format::kLeaveAttributes;
+    if (auto text = node->as_string(); text && text->get() == "keep")
+        return format::kLeaveAttributes;
     return entry.nameSet("attributes", kAttributes).value_or(format::kLeaveAttributes);
 }
 
 void checkKindOptions(ProjectTable& entry, uint32_t kind, const std::string& kindName)
 {
     for (const KindOption& option : kKindOptions) {
-        if (!entry.node(option.key)) continue;
+        if (!entry.node(option.key))
+            continue;
         if (std::find(option.kinds.begin(), option.kinds.end(), kind) == option.kinds.end())
             entry.errorAt(option.key, entry.keyName(option.key) + " does not apply to kind \"" + kindName +
                                           "\"; it is for kinds " + std::string(option.kindNames));
@@ -147,33 +168,43 @@ format::FileRecord recordTemplate(ProjectTable& entry, uint32_t kind)
     format::FileRecord record;
     record.kind = kind;
     uint32_t flags = 0;
-    if (entry.flag("desktop_shortcut", false)) flags |= 0x1;
-    if (entry.flag("start_menu_shortcut", false)) flags |= 0x2;
+    if (entry.flag("desktop_shortcut", false))
+        flags |= 0x1;
+    if (entry.flag("start_menu_shortcut", false))
+        flags |= 0x2;
     flags |= entry.choice("overwrite", kOverwriteRules).value_or(0);
-    if (entry.flag("keep_at_uninstall", false)) flags |= 0x20;
-    if (entry.flag("in_uninstall_folder", false)) flags |= 0x40;
-    if (entry.flag("msi_uninstall", false)) flags |= 0x80;
+    if (entry.flag("keep_at_uninstall", false))
+        flags |= 0x20;
+    if (entry.flag("in_uninstall_folder", false))
+        flags |= 0x40;
+    if (entry.flag("msi_uninstall", false))
+        flags |= 0x80;
     flags |= static_cast<uint32_t>(entry.integer("flags", 0, UINT32_MAX).value_or(0));
     record.fileFlags = flags;
     record.attributes = readAttributes(entry);
 
     std::string label;
-    if (auto name = entry.text("shortcut_name")) label = *name;             // UTF-8 as it stands
-    if (auto name = entry.text("font_name")) label = *name;                 // UTF-8 as it stands
-    if (auto version = entry.text("version")) label = markedNarrow(*version);
-    if (auto name = entry.text("applet_name")) label = markedNarrow(*name);
+    if (auto name = entry.text("shortcut_name"))
+        label = *name;  // UTF-8 as it stands
+    if (auto name = entry.text("font_name"))
+        label = *name;  // UTF-8 as it stands
+    if (auto version = entry.text("version"))
+        label = markedNarrow(*version);
+    if (auto name = entry.text("applet_name"))
+        label = markedNarrow(*name);
     record.label = label;
     record.shortcutIcon = markedNarrow(entry.text("shortcut_icon", ""));
     if (!record.shortcutIcon.empty() && !record.hasShortcutIcon())
         entry.errorAt("shortcut_icon", entry.keyName("shortcut_icon") +
                                            " is kept only with desktop_shortcut or start_menu_shortcut");
-    record.shortcutArguments = codePage1252Text(entry, "shortcut_arguments", entry.text("shortcut_arguments", ""));
+    record.shortcutArguments =
+        codePage1252Text(entry, "shortcut_arguments", entry.text("shortcut_arguments", ""));
     record.shortcutWorkingDirectory = markedNarrow(entry.text("shortcut_working_dir", ""));
     record.kindParameter = static_cast<uint32_t>(entry.integer("msi_ui_level", 0, UINT32_MAX).value_or(0));
     return record;
 }
 
-} // namespace
+}  // namespace
 
 void readFilesSection(ProjectTable& root, LoadContext& context)
 {
@@ -202,21 +233,24 @@ void readFilesSection(ProjectTable& root, LoadContext& context)
                 entry.errorAt("source", entry.keyName("source") + ": " + reason);
         }
         std::erase_if(files, [&](const SourceFile& file) {
-            return std::any_of(excludes.begin(), excludes.end(),
-                               [&](const std::string& pattern) { return matchesPattern(pattern, file.relative); });
+            return std::any_of(excludes.begin(), excludes.end(), [&](const std::string& pattern) {
+                return matchesPattern(pattern, file.relative);
+            });
         });
         if (files.empty() && !sources.empty() && context.diagnostics.ok())
             entry.errorAt("exclude", entry.label() + ": every source file is excluded");
         if (targetPath && files.size() > 1)
-            entry.errorAt("target_path", entry.keyName("target_path") + " names one file, but the sources match " +
+            entry.errorAt("target_path", entry.keyName("target_path") +
+                                             " names one file, but the sources match " +
                                              std::to_string(files.size()));
         entry.finish();
 
         for (SourceFile& file : files) {
             if (!validWindowsName(file.relative))
-                entry.errorAt("source", "\"" + file.relative +
-                                            "\" cannot be installed: Windows file names cannot hold < > : \" | ? * "
-                                            "or control characters, nor end in a dot or a blank");
+                entry.errorAt("source",
+                              "\"" + file.relative +
+                                  "\" cannot be installed: Windows file names cannot hold < > : \" | ? * "
+                                  "or control characters, nor end in a dot or a blank");
             PlannedFile planned;
             planned.source = file.path;
             planned.origin = entry.where();

@@ -6,11 +6,10 @@
 namespace {
 
 const std::vector<Named<uint32_t>> kSystems = {
-    {"other", 0x1},       {"win32s", 0x2},      {"win95", 0x4},       {"win98", 0x8},
-    {"winme", 0x10},      {"nt3", 0x20},        {"nt4", 0x40},        {"win2000", 0x80},
-    {"winxp", 0x100},     {"server2003", 0x200}, {"vista", 0x400},    {"server2008", 0x800},
-    {"win7", 0x1000},     {"win8", 0x2000},     {"server2012", 0x4000}, {"win10", 0x8000},
-    {"server2016", 0x10000},
+    {"other", 0x1},    {"win32s", 0x2},         {"win95", 0x4},    {"win98", 0x8},   {"winme", 0x10},
+    {"nt3", 0x20},     {"nt4", 0x40},           {"win2000", 0x80}, {"winxp", 0x100}, {"server2003", 0x200},
+    {"vista", 0x400},  {"server2008", 0x800},   {"win7", 0x1000},  {"win8", 0x2000}, {"server2012", 0x4000},
+    {"win10", 0x8000}, {"server2016", 0x10000},
 };
 
 const std::vector<FlagSwitch> kInstallSwitches = {
@@ -44,10 +43,8 @@ const std::vector<FlagSwitch> kPreviousSwitches = {
 };
 
 const std::vector<FlagSwitch> kRemovableSwitches = {
-    {"refuse", FlagWord::Product, 55, false},
-    {"no_shortcuts", FlagWord::Archive, 11, false},
-    {"no_registry", FlagWord::Archive, 15, false},
-    {"no_associations", FlagWord::Archive, 17, false},
+    {"refuse", FlagWord::Product, 55, false},       {"no_shortcuts", FlagWord::Archive, 11, false},
+    {"no_registry", FlagWord::Archive, 15, false},  {"no_associations", FlagWord::Archive, 17, false},
     {"no_uninstall", FlagWord::Product, 56, false},
 };
 
@@ -65,7 +62,8 @@ void readPrevious(ProjectTable& install, LoadContext& context)
     }
     if (auto below = table.text("no_downgrade_below")) {
         if (below->size() > 0xFF)
-            table.errorAt("no_downgrade_below", "[install.previous] no_downgrade_below is longer than 255 bytes");
+            table.errorAt("no_downgrade_below",
+                          "[install.previous] no_downgrade_below is longer than 255 bytes");
         script.noDowngradeBelow.assign(below->begin(), below->end());
     }
     script.previousLocationValue = markedNarrow(table.text("location_value", ""));
@@ -81,7 +79,7 @@ void readRemovable(ProjectTable& install, LoadContext& context)
     table.finish();
 }
 
-} // namespace
+}  // namespace
 
 void readInstallSection(ProjectTable& root, LoadContext& context)
 {
@@ -106,7 +104,8 @@ void readInstallSection(ProjectTable& root, LoadContext& context)
     script.sharedFolderBase =
         table.choice<uint8_t>("shared_base", {{"common-files", 0}, {"app-data", 1}, {"common-files-32", 2}})
             .value_or(0);
-    script.extraDiskSpace = static_cast<uint64_t>(table.integer("extra_disk_space", 0, INT64_MAX).value_or(0));
+    script.extraDiskSpace =
+        static_cast<uint64_t>(table.integer("extra_disk_space", 0, INT64_MAX).value_or(0));
     script.dataAreaInFile = table.flag("data_from_file", false) ? 1 : 0;
     setFlag(context.plan, FlagWord::Product, 6,
             table.choice<bool>("log", {{"on-failure", false}, {"always", true}}).value_or(false));

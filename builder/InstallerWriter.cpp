@@ -33,11 +33,14 @@ class TemporaryFile {
 
 public:
     explicit TemporaryFile(const fs::path& beside, const char* role)
-        : path_(beside.parent_path() / hiddenName(beside.filename().string(), role)) {}
+        : path_(beside.parent_path() / hiddenName(beside.filename().string(), role))
+    {
+    }
     ~TemporaryFile()
     {
         std::error_code ec;
-        if (!kept_) fs::remove(path_, ec);
+        if (!kept_)
+            fs::remove(path_, ec);
     }
     const fs::path& path() const { return path_; }
     bool moveTo(const fs::path& target, std::string& error)
@@ -83,7 +86,8 @@ bool feedRecords(const BuildPlan& plan, BlockPipeline& pipeline, const FileProgr
             error = "cannot read " + file.source.string();
             return false;
         }
-        if (!pipeline.feed(recordHead(file.record, file.size))) break;
+        if (!pipeline.feed(recordHead(file.record, file.size)))
+            break;
         RunningChecksum content;
         uint64_t left = file.size;
         while (left > 0) {
@@ -95,7 +99,8 @@ bool feedRecords(const BuildPlan& plan, BlockPipeline& pipeline, const FileProgr
             }
             format::ByteView piece(buffer.data(), want);
             content.add(piece);
-            if (!pipeline.feed(piece)) break;
+            if (!pipeline.feed(piece))
+                break;
             left -= want;
         }
         if (in.peek() != std::char_traits<char>::eof()) {
@@ -104,12 +109,15 @@ bool feedRecords(const BuildPlan& plan, BlockPipeline& pipeline, const FileProgr
         }
         format::ByteWriter checksum;
         checksum.u32(content.value());
-        if (!pipeline.feed(checksum.data())) break;
+        if (!pipeline.feed(checksum.data()))
+            break;
         statistics.contentBytes += file.size;
         ++statistics.files;
-        if (progress) progress(index + 1, statistics.contentBytes);
+        if (progress)
+            progress(index + 1, statistics.contentBytes);
     }
-    if (!pipeline.finish() && error.empty()) error = "cannot write the data area";
+    if (!pipeline.finish() && error.empty())
+        error = "cannot write the data area";
     return error.empty();
 }
 
@@ -119,21 +127,24 @@ bool writeAll(std::ofstream& out, format::ByteView bytes)
     return out.good();
 }
 
-} // namespace
+}  // namespace
 
 bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::path& output,
                         const FileProgress& progress, BuildStatistics& statistics, std::string& error)
 {
     format::SectionPlacement placement;
-    if (!format::planAppendedSection(stub, placement, error)) return false;
+    if (!format::planAppendedSection(stub, placement, error))
+        return false;
 
     const bool enciphered = (plan.archiveFlags & format::kCipherFlag) != 0;
     std::optional<format::Blowfish> cipher;
-    if (enciphered) cipher.emplace(*plan.cipherKey);
+    if (enciphered)
+        cipher.emplace(*plan.cipherKey);
     const format::Bytes script = format::writeScript(plan.script);
     const uint32_t scriptChecksum = format::checksum(script);
     const format::Bytes scriptStream = format::deflateBytes(script, plan.compressionLevel);
-    format::Bytes storedScript = format::sealScript(scriptStream, scriptChecksum, cipher ? &*cipher : nullptr, 0);
+    format::Bytes storedScript =
+        format::sealScript(scriptStream, scriptChecksum, cipher ? &*cipher : nullptr, 0);
     if (storedScript.size() > static_cast<size_t>(format::kMaxScriptSize)) {
         error = "the setup script takes " + std::to_string(storedScript.size()) +
                 " bytes when packed; at most 52428799 are allowed (licence, readme and bitmap files count)";
@@ -144,8 +155,10 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
     header.productFlags2 = plan.archiveFlags;
     header.scriptChecksum = scriptChecksum;
     header.fileCount = static_cast<int32_t>(plan.files.size());
-    for (const PlannedFile& file : plan.files) header.contentSizes.push_back(static_cast<int32_t>(file.size));
-    if (plan.cipherKey) header.cipherKey = *plan.cipherKey;
+    for (const PlannedFile& file : plan.files)
+        header.contentSizes.push_back(static_cast<int32_t>(file.size));
+    if (plan.cipherKey)
+        header.cipherKey = *plan.cipherKey;
     format::ByteWriter sizing;
     format::writeArchiveHeader(sizing, header);
     const size_t headerSize = sizing.size();
@@ -158,10 +171,12 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
         error = "cannot create " + dataFile.path().string();
         return false;
     }
-    format::BlockCoding coding{(plan.script.productFlags & format::kCompressedFlag) != 0, cipher ? &*cipher : nullptr};
+    format::BlockCoding coding{(plan.script.productFlags & format::kCompressedFlag) != 0,
+                               cipher ? &*cipher : nullptr};
     BlockPipeline pipeline(coding, plan.compressionLevel, plan.blockSize,
                            [&](format::ByteView framed) { return writeAll(data, framed); });
-    if (!feedRecords(plan, pipeline, progress, statistics, error)) return false;
+    if (!feedRecords(plan, pipeline, progress, statistics, error))
+        return false;
     data.close();
     if (!data) {
         error = "cannot write " + dataFile.path().string();
@@ -187,9 +202,9 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
     header.dataAreaSize = static_cast<int32_t>(pipeline.dataAreaSize());
     header.dataAreaChecksum = pipeline.dataAreaChecksum();
 
-    const format::Bytes head = format::withAppendedSection(stub, placement, format::kSectionName,
-                                                           static_cast<uint32_t>(rawSize),
-                                                           static_cast<uint32_t>(layout.virtualSize));
+    const format::Bytes head =
+        format::withAppendedSection(stub, placement, format::kSectionName, static_cast<uint32_t>(rawSize),
+                                    static_cast<uint32_t>(layout.virtualSize));
     format::SetupSection section;
     section.peOffset = placement.peOffset;
     section.rawOffset = placement.rawOffset;
@@ -202,8 +217,10 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
     std::ifstream dataIn(dataFile.path(), std::ios::binary);
     bool written = writeAll(installer, head) && writeAll(installer, headerBytes.data()) &&
                    writeAll(installer, storedScript);
-    if (written && pipeline.dataAreaSize() > 0) written = static_cast<bool>(installer << dataIn.rdbuf());
-    if (written && layout.sectionPadding() > 0) written = writeAll(installer, format::Bytes(layout.sectionPadding(), 0));
+    if (written && pipeline.dataAreaSize() > 0)
+        written = static_cast<bool>(installer << dataIn.rdbuf());
+    if (written && layout.sectionPadding() > 0)
+        written = writeAll(installer, format::Bytes(layout.sectionPadding(), 0));
     installer.close();
     if (!written || !installer) {
         error = "cannot write " + installerFile.path().string();

@@ -14,8 +14,8 @@
 
 struct BuildStatistics {
     size_t files = 0;
-    uint64_t contentBytes = 0;  // uncompressed
-    uint64_t dataAreaBytes = 0; // stored
+    uint64_t contentBytes = 0;   // uncompressed
+    uint64_t dataAreaBytes = 0;  // stored
     size_t blocks = 0;
     uint64_t installerBytes = 0;
 };
@@ -23,6 +23,5 @@ struct BuildStatistics {
 // Called after each file's content went into the record stream.
 using FileProgress = std::function<void(size_t filesDone, uint64_t bytesDone)>;
 
-bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub,
-                        const std::filesystem::path& output, const FileProgress& progress,
-                        BuildStatistics& statistics, std::string& error);
+bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const std::filesystem::path& output,
+                        const FileProgress& progress, BuildStatistics& statistics, std::string& error);

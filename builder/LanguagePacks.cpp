@@ -18,11 +18,13 @@ namespace {
 LanguagePack parsePack(const EmbeddedLanguageFile& file)
 {
     toml::parse_result parsed = toml::parse(std::string_view(file.text), std::string_view(file.fileName));
-    if (!parsed) brokenPack(file.fileName, std::string(parsed.error().description()));
+    if (!parsed)
+        brokenPack(file.fileName, std::string(parsed.error().description()));
     LanguagePack pack;
     auto name = parsed.table()["name"].value<std::string>();
     auto strings = parsed.table()["strings"].as_table();
-    if (!name || !strings) brokenPack(file.fileName, "it needs name and [strings]");
+    if (!name || !strings)
+        brokenPack(file.fileName, "it needs name and [strings]");
     pack.name = *name;
     for (auto&& [key, value] : *strings) {
         int32_t number = -1;
@@ -35,7 +37,7 @@ LanguagePack parsePack(const EmbeddedLanguageFile& file)
     return pack;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<LanguagePack>& builtInLanguagePacks()
 {
@@ -51,6 +53,7 @@ const std::vector<LanguagePack>& builtInLanguagePacks()
 const LanguagePack* findLanguagePack(const std::string& name)
 {
     for (const LanguagePack& pack : builtInLanguagePacks())
-        if (pack.name == name) return &pack;
+        if (pack.name == name)
+            return &pack;
     return nullptr;
 }

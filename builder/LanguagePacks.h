@@ -7,7 +7,7 @@
 #include <vector>
 
 struct LanguagePack {
-    std::string name;                      // as the language page shows it, e.g. "Deutsch"
+    std::string name;                        // as the language page shows it, e.g. "Deutsch"
     std::map<int32_t, std::string> strings;  // UTF-8
 };
 

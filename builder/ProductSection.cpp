@@ -15,7 +15,7 @@ std::string outputFileName(std::string name)
     return name + "-setup.exe";
 }
 
-} // namespace
+}  // namespace
 
 void readProductSection(ProjectTable& root, LoadContext& context)
 {
@@ -36,10 +36,13 @@ void readProductSection(ProjectTable& root, LoadContext& context)
     script.productDescription = markedNarrow(product->text("description", ""));
     script.productRegistry = markedNarrow(product->text("registry_key", ""));
     std::string website = product->text("website", "");
-    if (website.size() > 0xFFFF) product->errorAt("website", "[product] website is longer than 65535 bytes");
+    if (website.size() > 0xFFFF)
+        product->errorAt("website", "[product] website is longer than 65535 bytes");
     script.greetingLink.assign(website.begin(), website.end());
-    if (auto icon = context.readAsset(*product, "icon")) script.productIcon = std::move(*icon);
+    if (auto icon = context.readAsset(*product, "icon"))
+        script.productIcon = std::move(*icon);
     product->finish();
 
-    if (name) context.plan.defaultOutput = context.projectDir / outputFileName(*name);
+    if (name)
+        context.plan.defaultOutput = context.projectDir / outputFileName(*name);
 }

@@ -9,7 +9,8 @@ std::optional<format::Bytes> LoadContext::readAsset(ProjectTable& table, std::st
                                                     uint64_t maxSize)
 {
     auto name = table.text(key);
-    if (!name) return std::nullopt;
+    if (!name)
+        return std::nullopt;
     std::filesystem::path path = projectDir / *name;
     std::error_code ec;
     uint64_t size = std::filesystem::file_size(path, ec);
@@ -31,8 +32,7 @@ std::optional<format::Bytes> LoadContext::readAsset(ProjectTable& table, std::st
     return bytes;
 }
 
-std::vector<format::Bytes> LoadContext::readAssets(ProjectTable& table, std::string_view key,
-                                                   size_t maxCount)
+std::vector<format::Bytes> LoadContext::readAssets(ProjectTable& table, std::string_view key, size_t maxCount)
 {
     std::vector<format::Bytes> result;
     for (const std::string& name : table.texts(key, maxCount)) {
@@ -68,7 +68,8 @@ void applyFlagSwitches(ProjectTable& table, const std::vector<FlagSwitch>& switc
 
 void readNarrowTexts(ProjectTable& table, const std::vector<NarrowTextKey>& keys, format::Script& script)
 {
-    for (const NarrowTextKey& entry : keys) script.*entry.field = markedNarrow(table.text(entry.key, ""));
+    for (const NarrowTextKey& entry : keys)
+        script.*entry.field = markedNarrow(table.text(entry.key, ""));
 }
 
 CalendarDate calendarFromUnix(int64_t seconds)
@@ -110,9 +111,9 @@ format::DateFields dateFields(const CalendarDate& date)
 
 std::string codePage1252Text(ProjectTable& table, std::string_view key, const std::string& text)
 {
-    if (auto converted = toCodePage1252(text)) return *converted;
-    table.errorAt(key, table.keyName(key) +
-                           " holds characters that code page 1252 cannot represent; only "
-                           "Western European characters are allowed here");
+    if (auto converted = toCodePage1252(text))
+        return *converted;
+    table.errorAt(key, table.keyName(key) + " holds characters that code page 1252 cannot represent; only "
+                                            "Western European characters are allowed here");
     return {};
 }

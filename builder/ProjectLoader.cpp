@@ -1,8 +1,7 @@
 #include "builder/ProjectLoader.h"
 #include "builder/ProjectSections.h"
 
-std::optional<BuildPlan> loadProject(const std::filesystem::path& projectFile,
-                                     Diagnostics& diagnostics,
+std::optional<BuildPlan> loadProject(const std::filesystem::path& projectFile, Diagnostics& diagnostics,
                                      std::optional<int64_t> sourceDateEpoch)
 {
     const std::string file = projectFile.string();
@@ -31,6 +30,7 @@ std::optional<BuildPlan> loadProject(const std::filesystem::path& projectFile,
     readRawFlags(root, context);
     root.finish();
 
-    if (!diagnostics.ok()) return std::nullopt;
+    if (!diagnostics.ok())
+        return std::nullopt;
     return plan;
 }

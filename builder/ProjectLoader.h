@@ -9,6 +9,5 @@
 // Reads and checks a project file and everything it names (files, icons,
 // texts). sourceDateEpoch (SOURCE_DATE_EPOCH) caps file dates and dates the
 // uninstaller. On failure every problem found is in diagnostics.
-std::optional<BuildPlan> loadProject(const std::filesystem::path& projectFile,
-                                     Diagnostics& diagnostics,
+std::optional<BuildPlan> loadProject(const std::filesystem::path& projectFile, Diagnostics& diagnostics,
                                      std::optional<int64_t> sourceDateEpoch);

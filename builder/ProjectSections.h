@@ -20,8 +20,7 @@ struct LoadContext {
     std::optional<format::Bytes> readAsset(ProjectTable& table, std::string_view key,
                                            uint64_t maxSize = 0x40000000);
     // Same for every entry of a list key.
-    std::vector<format::Bytes> readAssets(ProjectTable& table, std::string_view key,
-                                          size_t maxCount);
+    std::vector<format::Bytes> readAssets(ProjectTable& table, std::string_view key, size_t maxCount);
 };
 
 enum class FlagWord { Product, Archive };
@@ -43,8 +42,7 @@ struct NarrowTextKey {
 
 void readNarrowTexts(ProjectTable& table, const std::vector<NarrowTextKey>& keys, format::Script& script);
 
-void applyFlagSwitches(ProjectTable& table, const std::vector<FlagSwitch>& switches,
-                       BuildPlan& plan);
+void applyFlagSwitches(ProjectTable& table, const std::vector<FlagSwitch>& switches, BuildPlan& plan);
 void setFlag(BuildPlan& plan, FlagWord word, int bit, bool on);
 
 // A UTC calendar date from a Unix time.

@@ -15,7 +15,7 @@
 
 struct CalendarDate {
     int32_t year = 0, month = 0, day = 0;
-    int32_t hour = -1, minute = 0, second = 0; // hour -1: no time of day
+    int32_t hour = -1, minute = 0, second = 0;  // hour -1: no time of day
 };
 
 template <typename T>
@@ -49,11 +49,13 @@ public:
     std::optional<T> choice(std::string_view key, const std::vector<Named<T>>& names)
     {
         auto name = text(key);
-        if (!name) return std::nullopt;
+        if (!name)
+            return std::nullopt;
         for (const auto& entry : names)
-            if (entry.name == *name) return entry.value;
-        errorAt(key, "'" + *name + "' is not a valid value of " + keyName(key) + "; allowed: " +
-                         listNames(names));
+            if (entry.name == *name)
+                return entry.value;
+        errorAt(key,
+                "'" + *name + "' is not a valid value of " + keyName(key) + "; allowed: " + listNames(names));
         return std::nullopt;
     }
 
@@ -62,7 +64,8 @@ public:
     std::optional<T> nameSet(std::string_view key, const std::vector<Named<T>>& names)
     {
         auto list = texts(key, names.size() * 4);
-        if (!node(key)) return std::nullopt;
+        if (!node(key))
+            return std::nullopt;
         T mask{};
         for (const std::string& name : list) {
             bool found = false;
@@ -72,8 +75,8 @@ public:
                     found = true;
                 }
             if (!found)
-                errorAt(key, "'" + name + "' is not a valid entry of " + keyName(key) + "; allowed: " +
-                                 listNames(names));
+                errorAt(key, "'" + name + "' is not a valid entry of " + keyName(key) +
+                                 "; allowed: " + listNames(names));
         }
         return mask;
     }
@@ -106,7 +109,8 @@ private:
     {
         std::string list;
         for (const auto& entry : names) {
-            if (!list.empty()) list += ", ";
+            if (!list.empty())
+                list += ", ";
             list += '"';
             list += entry.name;
             list += '"';

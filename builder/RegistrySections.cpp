@@ -14,9 +14,12 @@ struct RegistryRoot {
 };
 
 const std::vector<RegistryRoot> kRoots = {
-    {"\\HKLM\\", {"HKLM", "HKEY_LOCAL_MACHINE"}}, {"\\HKCU\\", {"HKCU", "HKEY_CURRENT_USER"}},
-    {"\\HKCR\\", {"HKCR", "HKEY_CLASSES_ROOT"}},  {"\\HKU\\", {"HKU", "HKEY_USERS"}},
-    {"\\HKCC\\", {"HKCC", "HKEY_CURRENT_CONFIG"}}, {"\\HKDD\\", {"HKDD", "HKEY_DYN_DATA"}},
+    {"\\HKLM\\", {"HKLM", "HKEY_LOCAL_MACHINE"}},
+    {"\\HKCU\\", {"HKCU", "HKEY_CURRENT_USER"}},
+    {"\\HKCR\\", {"HKCR", "HKEY_CLASSES_ROOT"}},
+    {"\\HKU\\", {"HKU", "HKEY_USERS"}},
+    {"\\HKCC\\", {"HKCC", "HKEY_CURRENT_CONFIG"}},
+    {"\\HKDD\\", {"HKDD", "HKEY_DYN_DATA"}},
     {"\\HKAU\\", {"HKAU"}},
 };
 
@@ -24,7 +27,8 @@ const std::vector<RegistryRoot> kRoots = {
 std::optional<std::string> storedKeyPath(std::string path)
 {
     std::replace(path.begin(), path.end(), '/', '\\');
-    if (!path.empty() && path.front() == '\\') path.erase(0, 1);
+    if (!path.empty() && path.front() == '\\')
+        path.erase(0, 1);
     size_t slash = path.find('\\');
     std::string root = path.substr(0, slash);
     std::transform(root.begin(), root.end(), root.begin(), ::toupper);
@@ -40,13 +44,17 @@ std::string quotedField(const std::string& text)
 {
     std::string result = "\"";
     for (char c : text) {
-        if (c == '"') result += '"';
+        if (c == '"')
+            result += '"';
         result += c;
     }
     return result + "\"";
 }
 
-bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+bool hasLineBreak(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
 
 std::optional<std::string> registryLine(ProjectTable& entry)
 {
@@ -62,11 +70,13 @@ std::optional<std::string> registryLine(ProjectTable& entry)
         return std::nullopt;
     }
     auto name = entry.text("value");
-    auto type = entry.choice<int>("type", {{"string", 1}, {"expand", 2}, {"binary", 3}, {"dword", 4}, {"qword", 11}});
+    auto type =
+        entry.choice<int>("type", {{"string", 1}, {"expand", 2}, {"binary", 3}, {"dword", 4}, {"qword", 11}});
     const toml::node* data = entry.node("data");
     bool install = entry.flag("install", true);
     bool removeAtUninstall = entry.flag("remove_at_uninstall", false);
-    if (!name && !type && !data) return quotedField(*path);
+    if (!name && !type && !data)
+        return quotedField(*path);
 
     int typeCode = type.value_or(1);
     std::string dataText;
@@ -78,7 +88,9 @@ std::optional<std::string> registryLine(ProjectTable& entry)
         std::string digits = dataText;
         std::erase(digits, ' ');
         if (digits.size() % 2 != 0 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-            entry.errorAt("data", entry.keyName("data") + " of a binary value must be pairs of hexadecimal digits, e.g. \"01 ff 3a\"");
+            entry.errorAt("data",
+                          entry.keyName("data") +
+                              " of a binary value must be pairs of hexadecimal digits, e.g. \"01 ff 3a\"");
     } else {
         dataText = codePage1252Text(entry, "data", entry.text("data", ""));
     }
@@ -96,9 +108,11 @@ void readAssociations(ProjectTable& root, LoadContext& context)
     for (ProjectTable& entry : root.tables("associations", format::kMaxListEntries)) {
         format::FileAssociationEntry association;
         association.kind =
-            entry.choice<int32_t>("kind", {{"ordinary", 0}, {"default-verb", 1}, {"open-with", 2}}).value_or(0);
+            entry.choice<int32_t>("kind", {{"ordinary", 0}, {"default-verb", 1}, {"open-with", 2}})
+                .value_or(0);
         auto extension = entry.text("extension");
-        if (!extension || extension->empty()) entry.error(entry.label() + " needs an extension, e.g. \".acme\"");
+        if (!extension || extension->empty())
+            entry.error(entry.label() + " needs an extension, e.g. \".acme\"");
         association.extension = markedNarrow(extension.value_or(""));
         association.typeName = markedNarrow(entry.text("type_name", ""));
         association.description = codePage1252Text(entry, "description", entry.text("description", ""));
@@ -118,14 +132,15 @@ void readAssociations(ProjectTable& root, LoadContext& context)
     }
 }
 
-} // namespace
+}  // namespace
 
 void readRegistrySections(ProjectTable& root, LoadContext& context)
 {
     std::string lines;
     for (ProjectTable& entry : root.tables("registry", SIZE_MAX)) {
         if (auto line = registryLine(entry)) {
-            if (!lines.empty()) lines += "\r\n";
+            if (!lines.empty())
+                lines += "\r\n";
             lines += *line;
         }
         entry.finish();

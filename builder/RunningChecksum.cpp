@@ -7,11 +7,12 @@ namespace {
 // format::checksum of whole words, less its seed and its length term.
 uint32_t wordsOnly(format::ByteView words)
 {
-    if (words.empty()) return 0;
+    if (words.empty())
+        return 0;
     return format::checksum(words) - format::kChecksumSeed - static_cast<uint32_t>(words.size());
 }
 
-} // namespace
+}  // namespace
 
 void RunningChecksum::add(format::ByteView bytes)
 {
@@ -26,15 +27,19 @@ void RunningChecksum::add(format::ByteView bytes)
     }
     size_t whole = bytes.size() / 4 * 4;
     wordSum_ += wordsOnly(bytes.first(whole));
-    for (size_t i = whole; i < bytes.size(); ++i) carry_[carried_++] = bytes[i];
+    for (size_t i = whole; i < bytes.size(); ++i)
+        carry_[carried_++] = bytes[i];
 }
 
 uint32_t RunningChecksum::value() const
 {
-    if (size_ == 0 || size_ > 0x7FFFFFFF) return format::kChecksumSeed;
+    if (size_ == 0 || size_ > 0x7FFFFFFF)
+        return format::kChecksumSeed;
     // The trailing bytes count as signed bytes, as format::checksum adds them.
     uint32_t tail = format::checksum(format::ByteView(carry_.data(), carried_));
-    if (carried_ != 0) tail -= format::kChecksumSeed + static_cast<uint32_t>(carried_);
-    else tail = 0;
+    if (carried_ != 0)
+        tail -= format::kChecksumSeed + static_cast<uint32_t>(carried_);
+    else
+        tail = 0;
     return format::kChecksumSeed + wordSum_ + tail + static_cast<uint32_t>(size_);
 }

@@ -16,6 +16,6 @@ public:
 private:
     uint32_t wordSum_ = 0;  // sum of the complete words so far
     std::array<uint8_t, 4> carry_{};
-    size_t carried_ = 0;    // bytes of an incomplete word
+    size_t carried_ = 0;  // bytes of an incomplete word
     uint64_t size_ = 0;
 };

@@ -10,7 +10,8 @@ void readShortcutSections(ProjectTable& root, LoadContext& context)
     for (ProjectTable& entry : root.tables("shortcuts", format::kMaxListEntries)) {
         format::ShortcutEntry shortcut;
         auto target = entry.text("target");
-        if (!target) entry.error(entry.label() + " needs a target: the program or document it opens");
+        if (!target)
+            entry.error(entry.label() + " needs a target: the program or document it opens");
         shortcut.target = markedNarrow(target.value_or(""));
         shortcut.name = entry.text("name", "");  // UTF-8 as it stands
         shortcut.icon = markedNarrow(entry.text("icon", ""));
@@ -29,7 +30,8 @@ void readShortcutSections(ProjectTable& root, LoadContext& context)
 
     ProjectTable folder = root.section("desktop_folder");
     script.desktopFolderName = markedNarrow(folder.text("name", ""));
-    if (auto icon = context.readAsset(folder, "icon", INT32_MAX)) script.desktopFolderIcon = std::move(*icon);
+    if (auto icon = context.readAsset(folder, "icon", INT32_MAX))
+        script.desktopFolderIcon = std::move(*icon);
     applyFlagSwitches(folder, {{"named_after_product", FlagWord::Archive, 14, false}}, context.plan);
     folder.finish();
 

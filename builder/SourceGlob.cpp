@@ -13,8 +13,10 @@ std::vector<std::string_view> splitSegments(std::string_view path)
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) segments.push_back(path.substr(start, end - start));
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            segments.push_back(path.substr(start, end - start));
         start = end + 1;
     }
     return segments;
@@ -42,28 +44,31 @@ bool matchSegment(std::string_view pattern, std::string_view name)
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
     return p == pattern.size();
 }
 
 bool matchSegments(const std::vector<std::string_view>& pattern, size_t p,
                    const std::vector<std::string_view>& path, size_t n)
 {
-    if (p == pattern.size()) return n == path.size();
+    if (p == pattern.size())
+        return n == path.size();
     if (pattern[p] == "**") {
         for (size_t skip = n; skip <= path.size(); ++skip)
-            if (matchSegments(pattern, p + 1, path, skip)) return true;
+            if (matchSegments(pattern, p + 1, path, skip))
+                return true;
         return false;
     }
-    return n < path.size() && matchSegment(pattern[p], path[n]) &&
-           matchSegments(pattern, p + 1, path, n + 1);
+    return n < path.size() && matchSegment(pattern[p], path[n]) && matchSegments(pattern, p + 1, path, n + 1);
 }
 
 std::string joinSegments(const std::vector<std::string_view>& segments, size_t from, size_t to)
 {
     std::string result;
     for (size_t i = from; i < to; ++i) {
-        if (!result.empty()) result += '/';
+        if (!result.empty())
+            result += '/';
         result += segments[i];
     }
     return result;
@@ -78,7 +83,8 @@ bool filesBelow(const fs::path& folder, std::vector<SourceFile>& files, std::str
     fs::recursive_directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (!it->is_regular_file(kind)) continue;
+        if (!it->is_regular_file(kind))
+            continue;
         files.push_back({it->path(), it->path().lexically_relative(folder).generic_string()});
     }
     if (ec) {
@@ -88,7 +94,7 @@ bool filesBelow(const fs::path& folder, std::vector<SourceFile>& files, std::str
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool matchesPattern(std::string_view pattern, std::string_view relative)
 {
@@ -102,10 +108,12 @@ bool expandSource(const fs::path& base, std::string_view pattern, std::vector<So
     std::replace(normalised.begin(), normalised.end(), '\\', '/');
     std::vector<std::string_view> segments = splitSegments(normalised);
     size_t fixed = 0;
-    while (fixed < segments.size() && !hasWildcard(segments[fixed])) ++fixed;
+    while (fixed < segments.size() && !hasWildcard(segments[fixed]))
+        ++fixed;
 
     std::string prefix = joinSegments(segments, 0, fixed);
-    if (!normalised.empty() && normalised.front() == '/') prefix.insert(prefix.begin(), '/');
+    if (!normalised.empty() && normalised.front() == '/')
+        prefix.insert(prefix.begin(), '/');
     fs::path folder = base / prefix;
     std::error_code ec;
 
@@ -114,7 +122,8 @@ bool expandSource(const fs::path& base, std::string_view pattern, std::vector<So
         if (fs::is_regular_file(folder, ec)) {
             found.push_back({folder, folder.filename().string()});
         } else if (fs::is_directory(folder, ec)) {
-            if (!filesBelow(folder, found, error)) return false;
+            if (!filesBelow(folder, found, error))
+                return false;
             if (found.empty()) {
                 error = "the folder \"" + std::string(pattern) + "\" holds no files";
                 return false;
@@ -132,9 +141,11 @@ bool expandSource(const fs::path& base, std::string_view pattern, std::vector<So
         }
         std::vector<std::string_view> rest(segments.begin() + fixed, segments.end());
         std::vector<SourceFile> below;
-        if (!filesBelow(folder, below, error)) return false;
+        if (!filesBelow(folder, below, error))
+            return false;
         for (SourceFile& file : below)
-            if (matchSegments(rest, 0, splitSegments(file.relative), 0)) found.push_back(std::move(file));
+            if (matchSegments(rest, 0, splitSegments(file.relative), 0))
+                found.push_back(std::move(file));
         if (found.empty()) {
             error = "the pattern \"" + std::string(pattern) + "\" matches no file";
             return false;

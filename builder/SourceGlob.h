@@ -8,15 +8,15 @@
 #include <vector>
 
 struct SourceFile {
-    std::filesystem::path path; // on disk
-    std::string relative;       // "/"-separated, below the pattern's fixed folder
+    std::filesystem::path path;  // on disk
+    std::string relative;        // "/"-separated, below the pattern's fixed folder
 };
 
 // Expands pattern relative to base. A pattern without wildcards names a file
 // (relative = its file name) or a folder (everything below it). Returns
 // false with a reason in error when the pattern names nothing that exists.
-bool expandSource(const std::filesystem::path& base, std::string_view pattern,
-                  std::vector<SourceFile>& files, std::string& error);
+bool expandSource(const std::filesystem::path& base, std::string_view pattern, std::vector<SourceFile>& files,
+                  std::string& error);
 
 // Whether a "/"-separated relative path matches a pattern of the same form.
 bool matchesPattern(std::string_view pattern, std::string_view relative);

@@ -24,7 +24,8 @@ void readFirewall(ProjectTable& root, LoadContext& context)
             entry.error(entry.label() + " has both port and program; an exception is one or the other");
         else if (!entry.node("port") && !program)
             entry.error(entry.label() + " needs a port (a number) or a program (a path)");
-        if (!name || name->empty()) entry.error(entry.label() + " needs a name, as the firewall shows it");
+        if (!name || name->empty())
+            entry.error(entry.label() + " needs a name, as the firewall shows it");
         if (program && entry.node("protocols"))
             entry.errorAt("protocols", entry.keyName("protocols") + " applies to ports only");
         std::string first = program ? *program : std::to_string(port.value_or(0));
@@ -33,8 +34,10 @@ void readFirewall(ProjectTable& root, LoadContext& context)
             if (field->find_first_of(";\r\n") != std::string::npos)
                 entry.error(entry.label() + ": the program and the name cannot contain \";\" or line breaks");
         entry.finish();
-        if (!lines.empty()) lines += "\r\n";
-        lines += first + ";" + shown + ";" + std::to_string(program ? 0 : protocols) + ";" + (keep ? "1" : "0");
+        if (!lines.empty())
+            lines += "\r\n";
+        lines +=
+            first + ";" + shown + ";" + std::to_string(program ? 0 : protocols) + ";" + (keep ? "1" : "0");
     }
     context.plan.script.firewallExceptions = markedNarrow(lines);
 }
@@ -46,14 +49,16 @@ void readClose(ProjectTable& root, LoadContext& context)
         std::string windowClass = entry.text("window_class", "");
         std::string windowTitle = entry.text("window_title", "");
         if (windowClass.empty() && windowTitle.empty())
-            entry.error(entry.label() + " needs a window_class or a window_title to match (\"*word\" matches any text containing word)");
+            entry.error(entry.label() + " needs a window_class or a window_title to match (\"*word\" matches "
+                                        "any text containing word)");
         if (windowClass == format::kCloseListEnd)
             entry.errorAt("window_class", entry.keyName("window_class") + " cannot be the list's end mark");
         close.windowClass = markedNarrow(windowClass);
         close.windowTitle = markedNarrow(windowTitle);
         close.programName = markedNarrow(entry.text("program_name", ""));
-        close.action = entry.choice<uint8_t>("action", {{"close", 0}, {"quit", 1}, {"ask", 2}, {"terminate", 3}})
-                           .value_or(2);
+        close.action =
+            entry.choice<uint8_t>("action", {{"close", 0}, {"quit", 1}, {"ask", 2}, {"terminate", 3}})
+                .value_or(2);
         close.when = entry.nameSet("when", kPhases).value_or(0x1);
         entry.finish();
         context.plan.script.programsToClose.push_back(std::move(close));
@@ -64,8 +69,10 @@ std::string deletionValue(ProjectTable& entry, uint8_t kind)
 {
     if (kind >= 1 && kind <= 3) {
         auto date = entry.date("value");
-        if (!entry.node("value")) entry.error(entry.label() + " needs a value: the date to compare with");
-        if (!date) return {};
+        if (!entry.node("value"))
+            entry.error(entry.label() + " needs a value: the date to compare with");
+        if (!date)
+            return {};
         char text[64];
         if (date->hour < 0)
             std::snprintf(text, sizeof text, "%04d-%02d-%02d", date->year, date->month, date->day);
@@ -75,23 +82,26 @@ std::string deletionValue(ProjectTable& entry, uint8_t kind)
         return text;
     }
     if (kind >= 4 && kind <= 6) {
-        if (!entry.node("value")) entry.error(entry.label() + " needs a value: the size in bytes to compare with");
+        if (!entry.node("value"))
+            entry.error(entry.label() + " needs a value: the size in bytes to compare with");
         return std::to_string(entry.integer("value", 0, INT32_MAX).value_or(0));
     }
-    if (entry.node("value")) entry.errorAt("value", entry.keyName("value") + " applies only with a condition");
+    if (entry.node("value"))
+        entry.errorAt("value", entry.keyName("value") + " applies only with a condition");
     return {};
 }
 
 void readDeletions(ProjectTable& root, LoadContext& context)
 {
     const std::vector<Named<uint8_t>> conditions = {
-        {"always", 0},       {"modified-on", 1},   {"modified-since", 2}, {"modified-until", 3},
-        {"size", 4},         {"size-at-least", 5}, {"size-at-most", 6},
+        {"always", 0}, {"modified-on", 1},   {"modified-since", 2}, {"modified-until", 3},
+        {"size", 4},   {"size-at-least", 5}, {"size-at-most", 6},
     };
     for (ProjectTable& entry : root.tables("delete", format::kMaxConditionalDeletions)) {
         format::ConditionalDeletion deletion;
         auto path = entry.text("path");
-        if (!path || path->empty()) entry.error(entry.label() + " needs a path (a file or a wildcard pattern)");
+        if (!path || path->empty())
+            entry.error(entry.label() + " needs a path (a file or a wildcard pattern)");
         if (path == format::kDeletionListEnd)
             entry.errorAt("path", entry.keyName("path") + " cannot be the list's end mark");
         deletion.pattern = markedNarrow(path.value_or(""));
@@ -99,14 +109,15 @@ void readDeletions(ProjectTable& root, LoadContext& context)
         deletion.conditionValue = deletionValue(entry, deletion.conditionKind);
         uint8_t phases = entry.nameSet("when", kPhases).value_or(0x1);
         deletion.flags = static_cast<uint8_t>(phases << 2);
-        deletion.flags |= entry.choice<uint8_t>("at_restart", {{"never", 0}, {"always", 0x1}, {"on-failure", 0x2}})
-                              .value_or(0);
+        deletion.flags |=
+            entry.choice<uint8_t>("at_restart", {{"never", 0}, {"always", 0x1}, {"on-failure", 0x2}})
+                .value_or(0);
         entry.finish();
         context.plan.script.conditionalDeletions.push_back(std::move(deletion));
     }
 }
 
-} // namespace
+}  // namespace
 
 void readSystemSections(ProjectTable& root, LoadContext& context)
 {

@@ -10,9 +10,11 @@ TerminalProgress::TerminalProgress(std::FILE* stream, size_t totalFiles, uint64_
 
 void TerminalProgress::update(size_t filesDone, uint64_t bytesDone)
 {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     auto now = std::chrono::steady_clock::now();
-    if (filesDone != totalFiles_ && now - lastDraw_ < std::chrono::milliseconds(100)) return;
+    if (filesDone != totalFiles_ && now - lastDraw_ < std::chrono::milliseconds(100))
+        return;
     lastDraw_ = now;
     const double mib = 1024.0 * 1024.0;
     unsigned percent = totalBytes_ == 0 ? 100 : static_cast<unsigned>(bytesDone * 100 / totalBytes_);
@@ -24,6 +26,7 @@ void TerminalProgress::update(size_t filesDone, uint64_t bytesDone)
 
 void TerminalProgress::finish()
 {
-    if (shown_) std::fputc('\n', stream_);
+    if (shown_)
+        std::fputc('\n', stream_);
     shown_ = false;
 }

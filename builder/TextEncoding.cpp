@@ -17,7 +17,8 @@ char32_t nextCodePoint(std::string_view text, size_t& i)
     }
     size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
     char32_t value = lead & (0x3F >> extra);
-    for (size_t k = 1; k <= extra && i + k < text.size(); ++k) value = (value << 6) | (byte(i + k) & 0x3F);
+    for (size_t k = 1; k <= extra && i + k < text.size(); ++k)
+        value = (value << 6) | (byte(i + k) & 0x3F);
     i += extra + 1;
     return value;
 }
@@ -28,14 +29,16 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-} // namespace
+}  // namespace
 
 std::string markedNarrow(std::string_view utf8)
 {
     bool ascii = true;
     for (char c : utf8)
-        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-    if (ascii && (utf8.empty() || utf8.front() != '|')) return std::string(utf8);
+        if (static_cast<unsigned char>(c) >= 0x80)
+            ascii = false;
+    if (ascii && (utf8.empty() || utf8.front() != '|'))
+        return std::string(utf8);
     return std::string(1, '|').append(utf8);
 }
 
@@ -54,7 +57,8 @@ std::optional<std::string> toCodePage1252(std::string_view utf8)
                 result += static_cast<char>(0x80 + k);
                 mapped = true;
             }
-        if (!mapped) return std::nullopt;
+        if (!mapped)
+            return std::nullopt;
     }
     return result;
 }

@@ -11,10 +11,10 @@
 namespace {
 
 const std::vector<Named<int32_t>> kLayouts = {{"plain", 0}, {"side-bitmap", 1}, {"banner", 2}};
-const std::vector<std::string_view> kLayoutPages = {"greeting", "language", "licence", "readme",
+const std::vector<std::string_view> kLayoutPages = {"greeting",  "language",   "licence",  "readme",
                                                     "directory", "start_menu", "progress", "summary"};
 const std::vector<Named<uint8_t>> kTextPositions = {
-    {"none", 0}, {"top-left", 1}, {"top-center", 2}, {"top-right", 3},
+    {"none", 0},        {"top-left", 1},      {"top-center", 2},   {"top-right", 3},
     {"bottom-left", 4}, {"bottom-center", 5}, {"bottom-right", 6},
 };
 
@@ -34,7 +34,8 @@ std::string conversions(const std::string& text)
     std::string found;
     for (size_t i = 0; i + 1 < text.size(); ++i)
         if (text[i] == '%') {
-            if (text[i + 1] != '%') found += text[i + 1];
+            if (text[i + 1] != '%')
+                found += text[i + 1];
             ++i;
         }
     return found;
@@ -42,9 +43,11 @@ std::string conversions(const std::string& text)
 
 std::string listConversions(const std::string& letters)
 {
-    if (letters.empty()) return "no %-conversions (write a literal percent sign as %%)";
+    if (letters.empty())
+        return "no %-conversions (write a literal percent sign as %%)";
     std::string list;
-    for (char c : letters) list += (list.empty() ? "%" : ", %") + std::string(1, c);
+    for (char c : letters)
+        list += (list.empty() ? "%" : ", %") + std::string(1, c);
     return list;
 }
 
@@ -52,8 +55,10 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
 {
     format::Script& script = context.plan.script;
     std::vector<std::string> names = ui.texts("languages", format::kMaxLanguages);
-    if (!ui.node("languages")) names = {"English"};
-    if (names.empty()) ui.errorAt("languages", "[ui] languages must name at least one language");
+    if (!ui.node("languages"))
+        names = {"English"};
+    if (names.empty())
+        ui.errorAt("languages", "[ui] languages must name at least one language");
 
     std::vector<std::map<int32_t, std::string>> tables;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -84,9 +89,11 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
     for (auto& [language, node] : overrides.entries()) {
         auto position = std::find(names.begin(), names.end(), language);
         auto table = overrides.table(language);
-        if (!table || tables.size() != names.size()) continue;
+        if (!table || tables.size() != names.size())
+            continue;
         if (position == names.end()) {
-            table->error("[ui.strings." + language + "] names a language that [ui] languages does not select");
+            table->error("[ui.strings." + language +
+                         "] names a language that [ui] languages does not select");
             continue;
         }
         auto& strings = tables[position - names.begin()];
@@ -100,25 +107,30 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
                 continue;
             }
             auto text = table->text(key);
-            if (!text) continue;
+            if (!text)
+                continue;
             std::string original = strings.count(number) ? strings[number] : "";
             if (conversions(*text) != conversions(original))
                 table->errorAt(key, "string " + key + " in " + table->label() + " must hold " +
-                                        listConversions(conversions(original)) + " like the text it replaces");
+                                        listConversions(conversions(original)) +
+                                        " like the text it replaces");
             strings[number] = *text;
         }
         table->finish();
     }
-    if (!context.diagnostics.ok() || tables.empty()) return;
+    if (!context.diagnostics.ok() || tables.empty())
+        return;
 
     // Every language gets every number; a number a pack lacks takes the
     // English text, which is the engine's fallback language.
     int32_t count = 0;
     for (const auto& strings : tables)
-        if (!strings.empty()) count = std::max(count, strings.rbegin()->first + 1);
+        if (!strings.empty())
+            count = std::max(count, strings.rbegin()->first + 1);
     const LanguagePack* english = findLanguagePack("English");
     script.languageNames.clear();
-    for (const std::string& name : names) script.languageNames.push_back(toUtf16(name));
+    for (const std::string& name : names)
+        script.languageNames.push_back(toUtf16(name));
     script.stringsPerLanguage = count;
     script.localisedStrings.assign(static_cast<size_t>(count) * names.size(), {});
     for (int32_t number = 0; number < count; ++number)
@@ -155,25 +167,28 @@ void readBackground(ProjectTable& ui, LoadContext& context)
     script.titleColor = background.colour("title_color").value_or(0xFFFEF7);
     script.titleShadow = static_cast<uint8_t>(background.integer("title_shadow", 0, 255).value_or(1));
     script.titlePosition = background.choice("title_position", kTextPositions).value_or(1);
-    script.titleFont = markedNarrow(
-        background.text("title_font", "Cambria Bold Italic, Times New Roman Bold Italic"));
+    script.titleFont =
+        markedNarrow(background.text("title_font", "Cambria Bold Italic, Times New Roman Bold Italic"));
     script.topColor = background.colour("top_color").value_or(0x8A3A1E);
     script.bottomColor = background.colour("bottom_color").value_or(0x000000);
-    if (auto bitmap = context.readAsset(background, "bitmap", INT32_MAX)) script.backgroundBitmap = std::move(*bitmap);
+    if (auto bitmap = context.readAsset(background, "bitmap", INT32_MAX))
+        script.backgroundBitmap = std::move(*bitmap);
     script.bitmapTpi = static_cast<uint32_t>(background.integer("transparent_index", -1, 255).value_or(-1));
-    script.bitmapSize = static_cast<int32_t>(
-        background.integer("bitmap_size", 0, format::kMaxBitmapSize).value_or(script.backgroundBitmap.empty() ? 0 : 100));
-    script.stretchMode = background.choice<int32_t>("stretch", {{"stretch", 0}, {"fit", 1}, {"enlarge", 2}, {"tile", 3}})
-                             .value_or(2);
+    script.bitmapSize = static_cast<int32_t>(background.integer("bitmap_size", 0, format::kMaxBitmapSize)
+                                                 .value_or(script.backgroundBitmap.empty() ? 0 : 100));
+    script.stretchMode =
+        background.choice<int32_t>("stretch", {{"stretch", 0}, {"fit", 1}, {"enlarge", 2}, {"tile", 3}})
+            .value_or(2);
 
     ProjectTable footer = background.section("footer");
     script.copyrightPos = footer.choice("position", kTextPositions).value_or(0);
     script.copyrightColor = footer.colour("color").value_or(0xFEFCEC);
     script.copyrightSize = footer.number("size", 0.1, 100).value_or(1.0);
     script.copyrightText = toUtf16(footer.text("text", ""));
-    script.copyrightFont = markedNarrow(
-        footer.text("font", "Calibri Bold Italic, Verdana Bold Italic, Arial Bold Italic"));
-    if (!footer.node("position") && footer.node("text")) script.copyrightPos = 6;
+    script.copyrightFont =
+        markedNarrow(footer.text("font", "Calibri Bold Italic, Verdana Bold Italic, Arial Bold Italic"));
+    if (!footer.node("position") && footer.node("text"))
+        script.copyrightPos = 6;
     footer.finish();
     background.finish();
 }
@@ -187,11 +202,14 @@ void readProgress(ProjectTable& ui, LoadContext& context)
                        {"cancel", FlagWord::Product, 21, true, true},
                        {"fixed_status", FlagWord::Product, 49, false}},
                       context.plan);
-    const std::vector<Named<uint32_t>> horizontal = {{"unchanged", 0}, {"left", 1}, {"right", 2}, {"center", 3}};
-    const std::vector<Named<uint32_t>> vertical = {{"unchanged", 0}, {"top", 8}, {"bottom", 16}, {"center", 24}};
+    const std::vector<Named<uint32_t>> horizontal = {
+        {"unchanged", 0}, {"left", 1}, {"right", 2}, {"center", 3}};
+    const std::vector<Named<uint32_t>> vertical = {
+        {"unchanged", 0}, {"top", 8}, {"bottom", 16}, {"center", 24}};
     script.progressPlacement = progress.choice("horizontal", horizontal).value_or(3) |
                                progress.choice("vertical", vertical).value_or(24);
-    script.statusMinimumMs = static_cast<uint16_t>(progress.integer("hold_ms", 0, format::kMaxStatusTimeMs).value_or(0));
+    script.statusMinimumMs =
+        static_cast<uint16_t>(progress.integer("hold_ms", 0, format::kMaxStatusTimeMs).value_or(0));
     progress.finish();
 }
 
@@ -212,7 +230,7 @@ void readSummary(ProjectTable& ui, LoadContext& context)
     summary.finish();
 }
 
-} // namespace
+}  // namespace
 
 void readUiSection(ProjectTable& root, LoadContext& context)
 {
@@ -223,8 +241,8 @@ void readUiSection(ProjectTable& root, LoadContext& context)
     script.licenceTexts = context.readAssets(ui, "licences", format::kMaxDocumentTexts);
     script.readmeTexts = context.readAssets(ui, "readmes", format::kMaxDocumentTexts);
     script.bannerText = toUtf16(ui.text("banner_text", ""));
-    script.sideBitmapFrame = ui.choice<uint8_t>("side_bitmap_frame", {{"none", 0}, {"sunken", 1}, {"border", 2}})
-                                 .value_or(1);
+    script.sideBitmapFrame =
+        ui.choice<uint8_t>("side_bitmap_frame", {{"none", 0}, {"sunken", 1}, {"border", 2}}).value_or(1);
     readLayouts(ui, context);
     readBackground(ui, context);
     readProgress(ui, context);

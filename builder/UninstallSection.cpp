@@ -25,10 +25,12 @@ void readValues(ProjectTable& uninstall, LoadContext& context)
     for (ProjectTable& entry : uninstall.tables("values", format::kMaxListEntries)) {
         format::UninstallValue value;
         auto name = entry.text("name");
-        if (!name || name->empty()) entry.error(entry.label() + " needs a name (a value name, or subkey\\\\name)");
+        if (!name || name->empty())
+            entry.error(entry.label() + " needs a name (a value name, or subkey\\\\name)");
         value.name = markedNarrow(name.value_or(""));
-        value.type = entry.choice<uint8_t>("type", {{"string", 1}, {"expand", 2}, {"dword", 4}, {"narrow", 0}})
-                         .value_or(1);
+        value.type =
+            entry.choice<uint8_t>("type", {{"string", 1}, {"expand", 2}, {"dword", 4}, {"narrow", 0}})
+                .value_or(1);
         if (value.type == 4 && entry.node("data") && entry.node("data")->is_integer())
             value.data = std::to_string(entry.integer("data", 0, UINT32_MAX).value_or(0));
         else
@@ -38,7 +40,7 @@ void readValues(ProjectTable& uninstall, LoadContext& context)
     }
 }
 
-} // namespace
+}  // namespace
 
 void readUninstallSection(ProjectTable& root, LoadContext& context)
 {
@@ -48,7 +50,8 @@ void readUninstallSection(ProjectTable& root, LoadContext& context)
     script.uninstallSubdir = markedNarrow(uninstall.text("subfolder", "Uninstall"));
     script.uninstallerFileName = markedNarrow(uninstall.text("file_name", "uninstall.exe"));
     script.uninstallKeyName = markedNarrow(uninstall.text("key_name", ""));
-    if (auto icon = context.readAsset(uninstall, "icon", INT32_MAX)) script.uninstallerIcon = std::move(*icon);
+    if (auto icon = context.readAsset(uninstall, "icon", INT32_MAX))
+        script.uninstallerIcon = std::move(*icon);
     if (!script.uninstallerIcon.empty() && !(script.productFlags & format::kUninstallRecordFlag))
         uninstall.errorAt("icon", "[uninstall] icon needs the uninstaller: enabled = true");
     if (auto date = uninstall.date("date"))

@@ -54,19 +54,23 @@ public:
 bool RunReleaseCycle()
 {
     g_hadOutOfMemory = true;
-    if (++g_releaseAttempts > kMaxReleaseAttempts) return false;
+    if (++g_releaseAttempts > kMaxReleaseAttempts)
+        return false;
     ReleaseRegistry& registry = Releasers();
     bool released = false;
     ++g_releaseCycleDepth;
     Cursor cursor;
     for (auto* entry = registry.Begin(cursor); entry; entry = registry.Next(cursor)) {
-        if (!entry->value) continue;
+        if (!entry->value)
+            continue;
         try {
-            if (entry->key->ReleaseMemory()) released = true;
+            if (entry->key->ReleaseMemory())
+                released = true;
         } catch (...) {
         }
     }
-    if (--g_releaseCycleDepth == 0) DropUnregistered(registry);
+    if (--g_releaseCycleDepth == 0)
+        DropUnregistered(registry);
     return released;
 }
 
@@ -95,7 +99,8 @@ char g_report[2048];
 // The allocation-failure handler: returns only when memory was released.
 void OutOfMemoryHandler()
 {
-    if (RunReleaseCycle()) return;
+    if (RunReleaseCycle())
+        return;
     ReportOutOfMemory(g_failedRequestSize);
 }
 
@@ -105,18 +110,21 @@ void OutOfMemoryHandler()
 void HandleAllocationFailure(std::size_t size)
 {
     std::new_handler handler = std::get_new_handler();
-    if (!handler) throw AllocationFailure();
+    if (!handler)
+        throw AllocationFailure();
     g_failedRequestSize = size;
     handler();
 }
 
-} // namespace
+}  // namespace
 
 void* CoreRealloc(void* block, std::size_t size)
 {
-    if (size == 0) size = 1;
+    if (size == 0)
+        size = 1;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (void* result = std::realloc(block, size)) return result;
+        if (void* result = std::realloc(block, size))
+            return result;
         HandleAllocationFailure(size);
     }
     throw AllocationFailure();
@@ -124,10 +132,13 @@ void* CoreRealloc(void* block, std::size_t size)
 
 void* CoreTryRealloc(void* block, std::size_t size)
 {
-    if (size == 0) size = 1;
+    if (size == 0)
+        size = 1;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (void* result = std::realloc(block, size)) return result;
-        if (!RunReleaseCycle()) break;
+        if (void* result = std::realloc(block, size))
+            return result;
+        if (!RunReleaseCycle())
+            break;
     }
     return nullptr;
 }
@@ -142,7 +153,8 @@ void CoreFree(void* block)
 void* operator new(std::size_t size)
 {
     for (;;) {
-        if (void* result = std::malloc(size ? size : 1)) return result;
+        if (void* result = std::malloc(size ? size : 1))
+            return result;
         HandleAllocationFailure(size);
     }
 }

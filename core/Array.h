@@ -151,8 +151,7 @@ public:
 
     void Sort(Comparator comparator) override
     {
-        SortByPosition(Slot(0), count_,
-                       [comparator](const T* a, const T* b) { return comparator(*a, *b); });
+        SortByPosition(Slot(0), count_, [comparator](const T* a, const T* b) { return comparator(*a, *b); });
     }
 
     bool Swap(int i, int j) override
@@ -203,10 +202,7 @@ private:
         return *element;
     }
 
-    static T* NewElement(const T& item)
-    {
-        return new (CoreRealloc(nullptr, sizeof(T))) T(item);
-    }
+    static T* NewElement(const T& item) { return new (CoreRealloc(nullptr, sizeof(T))) T(item); }
 
     static void DeleteElement(T* element)
     {

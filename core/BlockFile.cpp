@@ -278,9 +278,18 @@ bool BlockFile::ReadTextLine(String& line, int unitSize, bool bigEndian)
     }
 }
 
-bool BlockFile::ReadLine(String& line) { return ReadTextLine(line, 1, false); }
-bool BlockFile::ReadLineW(String& line) { return ReadTextLine(line, 2, false); }
-bool BlockFile::ReadLineBigEndianW(String& line) { return ReadTextLine(line, 2, true); }
+bool BlockFile::ReadLine(String& line)
+{
+    return ReadTextLine(line, 1, false);
+}
+bool BlockFile::ReadLineW(String& line)
+{
+    return ReadTextLine(line, 2, false);
+}
+bool BlockFile::ReadLineBigEndianW(String& line)
+{
+    return ReadTextLine(line, 2, true);
+}
 
 bool BlockFile::Flush()
 {

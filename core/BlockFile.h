@@ -21,8 +21,8 @@ public:
     static constexpr unsigned CreationMask = 0x3;
     static constexpr unsigned NoRead = 0x8;
     static constexpr unsigned NoWrite = 0x10;
-    static constexpr unsigned FatalOnFailure = 0x20;       // OpenRequired only
-    static constexpr unsigned RetryOnce = 0x40;            // one more try after 150 ms
+    static constexpr unsigned FatalOnFailure = 0x20;  // OpenRequired only
+    static constexpr unsigned RetryOnce = 0x40;       // one more try after 150 ms
     static constexpr unsigned LoadIntoMemory = 0x80;
     static constexpr unsigned ShareRead = 0x100;
     static constexpr unsigned ShareWrite = 0x200;
@@ -32,10 +32,10 @@ public:
     static constexpr unsigned WideName = 0x2000;
     // Name kinds (bits 0xE0000000).
     static constexpr unsigned NameAsPassed = 0x00000000;
-    static constexpr unsigned NewTempFile = 0x20000000;          // name ignored
+    static constexpr unsigned NewTempFile = 0x20000000;  // name ignored
     static constexpr unsigned NewTempFileNamedAfter = 0x40000000;
     static constexpr unsigned InTempFolder = 0x60000000;
-    static constexpr unsigned NewTempFileBeside = 0x80000000;    // in the folder of the name
+    static constexpr unsigned NewTempFileBeside = 0x80000000;  // in the folder of the name
     static constexpr unsigned TempNameFromPath = 0xA0000000;
     static constexpr unsigned NameKindMask = 0xE0000000;
 
@@ -61,8 +61,8 @@ public:
     bool Seek(std::int64_t offset);
     bool SeekFromCurrent(std::int64_t offset);
     bool SeekToEnd();
-    std::int64_t Tell();    // -1 on failure
-    std::int64_t Size();    // -1 on failure
+    std::int64_t Tell();  // -1 on failure
+    std::int64_t Size();  // -1 on failure
 
     // The whole file; an empty file gives an empty String.
     bool ReadAll(String& dest);
@@ -71,9 +71,9 @@ public:
 
     // One line from the current position, without its end (CR, LF or CR LF).
     // False at the end of the file when nothing was left to read.
-    bool ReadLine(String& line);              // narrow bytes
-    bool ReadLineW(String& line);             // UTF-16LE
-    bool ReadLineBigEndianW(String& line);    // UTF-16BE in the file, UTF-16LE in line
+    bool ReadLine(String& line);            // narrow bytes
+    bool ReadLineW(String& line);           // UTF-16LE
+    bool ReadLineBigEndianW(String& line);  // UTF-16BE in the file, UTF-16LE in line
 
     bool Flush();
     // Null pointers leave that time unchanged.

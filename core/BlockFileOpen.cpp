@@ -220,7 +220,8 @@ int BlockFile::OpenHandle(unsigned flags, unsigned attributes)
         if (canWrite_ && HasReadOnlyAttribute(wideName_))
             SetLastError(ERROR_ACCESS_DENIED);
         else
-            handle = CreateFileW(wideName_.DataW(), access, share, nullptr, disposition, systemAttributes, nullptr);
+            handle = CreateFileW(wideName_.DataW(), access, share, nullptr, disposition, systemAttributes,
+                                 nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             handle_ = handle;
             return FileOk;
@@ -231,7 +232,8 @@ int BlockFile::OpenHandle(unsigned flags, unsigned attributes)
             Sleep(kRetryOnceDelayMs);
             continue;
         }
-        if (error == ERROR_SHARING_VIOLATION && !(flags & NoSharingRetry) && sharingRetries < kSharingRetries) {
+        if (error == ERROR_SHARING_VIOLATION && !(flags & NoSharingRetry) &&
+            sharingRetries < kSharingRetries) {
             ++sharingRetries;
             Sleep(kSharingRetryDelayMs);
             continue;

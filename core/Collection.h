@@ -27,49 +27,51 @@ public:
     int Count() const { return count_; }
     bool IsEmpty() const { return count_ == 0; }
 
-    virtual T& AddCopy(const T& item) = 0;                                  // 0
-    virtual void AddAll(const Collection& other) = 0;                       // 3
-    virtual void Clear() = 0;                                               // 6
+    virtual T& AddCopy(const T& item) = 0;             // 0
+    virtual void AddAll(const Collection& other) = 0;  // 3
+    virtual void Clear() = 0;                          // 6
     // Removes the element the cursor stands on and steps the cursor back.
-    virtual void RemoveAtCursor(Cursor& cursor) = 0;                        // 7
-    virtual void RemoveFirst() = 0;                                         // 9
-    virtual void RemoveLast() = 0;                                          // 10
-    virtual T* First() = 0;                                                 // 12
-    virtual T* Last() = 0;                                                  // 13
-    virtual T* Begin(Cursor& cursor) = 0;                                   // 16
-    virtual T* BeginReverse(Cursor& cursor) = 0;                            // 17
-    virtual T* Next(Cursor& cursor) = 0;                                    // 18
-    virtual T* Current(Cursor& cursor) = 0;                                 // 19
-    virtual T* Previous(Cursor& cursor) = 0;                                // 22
+    virtual void RemoveAtCursor(Cursor& cursor) = 0;  // 7
+    virtual void RemoveFirst() = 0;                   // 9
+    virtual void RemoveLast() = 0;                    // 10
+    virtual T* First() = 0;                           // 12
+    virtual T* Last() = 0;                            // 13
+    virtual T* Begin(Cursor& cursor) = 0;             // 16
+    virtual T* BeginReverse(Cursor& cursor) = 0;      // 17
+    virtual T* Next(Cursor& cursor) = 0;              // 18
+    virtual T* Current(Cursor& cursor) = 0;           // 19
+    virtual T* Previous(Cursor& cursor) = 0;          // 22
     // Keeps n elements (a List its n newest) and returns how many were removed.
-    virtual int TruncateTo(int n) = 0;                                      // 24
-    virtual void KeepLast(int) { Unsupported(__LINE__); }                   // 25
-    virtual T& InsertFrontCopy(const T&) { Unsupported(__LINE__); }         // 27
+    virtual int TruncateTo(int n) = 0;                               // 24
+    virtual void KeepLast(int) { Unsupported(__LINE__); }            // 25
+    virtual T& InsertFrontCopy(const T&) { Unsupported(__LINE__); }  // 27
     // Element n becomes element 0.
-    virtual void RotateLeft(int) { Unsupported(__LINE__); }                 // 32
-    virtual void RotateRight(int) { Unsupported(__LINE__); }                // 33
+    virtual void RotateLeft(int) { Unsupported(__LINE__); }   // 32
+    virtual void RotateRight(int) { Unsupported(__LINE__); }  // 33
     // Out of range: the bounds fatal error.
-    virtual T& At(int) { Unsupported(__LINE__); }                           // 34
+    virtual T& At(int) { Unsupported(__LINE__); }  // 34
     // Clipped to the valid range.
-    virtual void EraseRange(int, int) { Unsupported(__LINE__); }            // 36
-    virtual void EraseAt(int) { Unsupported(__LINE__); }                    // 37
-    virtual T& AddDefault() { Unsupported(__LINE__); }                      // 38
+    virtual void EraseRange(int, int) { Unsupported(__LINE__); }  // 36
+    virtual void EraseAt(int) { Unsupported(__LINE__); }          // 37
+    virtual T& AddDefault() { Unsupported(__LINE__); }            // 38
     // The index is clamped to 0..count.
-    virtual T& InsertCopyAt(int, const T&) { Unsupported(__LINE__); }       // 40
-    virtual T* AtOrNull(int) { Unsupported(__LINE__); }                     // 46
-    virtual void Reverse() { Unsupported(__LINE__); }                       // 48
+    virtual T& InsertCopyAt(int, const T&) { Unsupported(__LINE__); }  // 40
+    virtual T* AtOrNull(int) { Unsupported(__LINE__); }                // 46
+    virtual void Reverse() { Unsupported(__LINE__); }                  // 48
     // Exact resize keeping the first min(old, n) elements; n <= 0 clears.
-    virtual void SetCount(int) { Unsupported(__LINE__); }                   // 49
-    virtual void Sort(Comparator) { Unsupported(__LINE__); }                // 53
+    virtual void SetCount(int) { Unsupported(__LINE__); }     // 49
+    virtual void Sort(Comparator) { Unsupported(__LINE__); }  // 53
     // False when either index is invalid or they are equal.
-    virtual bool Swap(int, int) { Unsupported(__LINE__); }                  // 55
+    virtual bool Swap(int, int) { Unsupported(__LINE__); }  // 55
 
     // Range-for over the forward walk.
     template <typename Owner, typename Element>
     class Walk {
     public:
         Walk(Owner* owner, Element* element, Cursor cursor)
-            : owner_(owner), element_(element), cursor_(cursor) {}
+            : owner_(owner), element_(element), cursor_(cursor)
+        {
+        }
         Element& operator*() const { return *element_; }
         Walk& operator++()
         {

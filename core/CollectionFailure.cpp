@@ -4,8 +4,7 @@
 
 #include <cxxabi.h>
 
-void ReportIndexOutOfRange(const std::type_info& elementType, const char* kind, int index,
-                           int count)
+void ReportIndexOutOfRange(const std::type_info& elementType, const char* kind, int index, int count)
 {
     int status = 0;
     char* readable = abi::__cxa_demangle(elementType.name(), nullptr, nullptr, &status);

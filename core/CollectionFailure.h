@@ -8,8 +8,8 @@
 // "Vector<type>[index]\r\nmax_index = count - 1" through the fatal path; the
 // element type is spelt as the platform's type information names it, with
 // its kind in front ("class String").
-[[noreturn]] void ReportIndexOutOfRange(const std::type_info& elementType, const char* kind,
-                                        int index, int count);
+[[noreturn]] void ReportIndexOutOfRange(const std::type_info& elementType, const char* kind, int index,
+                                        int count);
 
 // The internal fatal error of the core module at the given line.
 [[noreturn]] void ReportUnsupportedOperation(int line);
@@ -17,7 +17,9 @@
 template <typename T>
 [[noreturn]] void ReportIndexOutOfRange(int index, int count)
 {
-    const char* kind = std::is_union_v<T> ? "union " : std::is_class_v<T> ? "class "
-                       : std::is_enum_v<T> ? "enum " : "";
+    const char* kind = std::is_union_v<T>   ? "union "
+                       : std::is_class_v<T> ? "class "
+                       : std::is_enum_v<T>  ? "enum "
+                                            : "";
     ReportIndexOutOfRange(typeid(T), kind, index, count);
 }

@@ -7,7 +7,8 @@ namespace {
 using TryEnterFunction = BOOL(WINAPI*)(LPCRITICAL_SECTION);
 
 // Looked up while the program's statics are set up, before any thread starts.
-const TryEnterFunction tryEnterCriticalSection = Kernel32Function<TryEnterFunction>("TryEnterCriticalSection");
+const TryEnterFunction tryEnterCriticalSection =
+    Kernel32Function<TryEnterFunction>("TryEnterCriticalSection");
 
 }  // namespace
 

@@ -103,12 +103,18 @@ void WriteRecord(String& sink, const Collection<String>& values, int flags, char
         Units::Put(sink, static_cast<unsigned char>(*lineEnd));
 }
 
-bool IsLineBreakUnit(unsigned unit) { return unit == '\r' || unit == '\n'; }
-bool IsBlankUnit(unsigned unit) { return unit == ' ' || unit == '\t' || unit == '\r' || unit == '\n'; }
+bool IsLineBreakUnit(unsigned unit)
+{
+    return unit == '\r' || unit == '\n';
+}
+bool IsBlankUnit(unsigned unit)
+{
+    return unit == ' ' || unit == '\t' || unit == '\r' || unit == '\n';
+}
 
 template <typename Unit>
-bool ReadRecord(const String& stream, int& position, String& line, int flags,
-                const char* separators, Collection<String>* fields)
+bool ReadRecord(const String& stream, int& position, String& line, int flags, const char* separators,
+                Collection<String>* fields)
 {
     const Unit* units = TextUnits<Unit>::Of(stream);
     int n = TextUnits<Unit>::Count(stream);
@@ -256,8 +262,8 @@ void WriteCsvLine(String& sink, int flags, const char* first, ...)
     WriteCsvRecord(sink, values, flags & ~CsvWide);
 }
 
-bool ReadCsvRecord(const String& stream, int& position, String& line, int flags,
-                   const char* separators, Collection<String>* fields)
+bool ReadCsvRecord(const String& stream, int& position, String& line, int flags, const char* separators,
+                   Collection<String>* fields)
 {
     if (flags & CsvWide)
         return ReadRecord<wchar_t>(stream, position, line, flags, separators, fields);

@@ -24,8 +24,8 @@ String QuoteCsvFieldW(const String& text, int flags);
 // Appends the values as one record: nothing for no values, "" for a single
 // empty value; then the line end. With CsvWide the values, and what is
 // appended, are UTF-16.
-void WriteCsvRecord(String& sink, const Collection<String>& values, int flags,
-                    char separator = ',', const char* lineEnd = "\r\n");
+void WriteCsvRecord(String& sink, const Collection<String>& values, int flags, char separator = ',',
+                    const char* lineEnd = "\r\n");
 
 // Appends the narrow texts up to a null pointer as one record separated by
 // commas and ended with "\r\n".
@@ -42,5 +42,4 @@ bool ReadCsvRecord(const String& stream, int& position, String& line, int flags,
 // Splits one record into fields (the previous content of fields is dropped)
 // at any of the separator characters; a separator at the very end gives a
 // final empty field. Returns the number of fields.
-int SplitCsvLine(const String& text, Collection<String>& fields, const char* separators = ",",
-                 int flags = 0);
+int SplitCsvLine(const String& text, Collection<String>& fields, const char* separators = ",", int flags = 0);

@@ -25,7 +25,8 @@ void AppendName(String& out, const char* name, bool full)
 void AppendShortYearWords(String& out, int year)
 {
     const int twoDigits = year % 100;
-    if (twoDigits >= 0 && twoDigits < 10) out.Append("Oh ");
+    if (twoDigits >= 0 && twoDigits < 10)
+        out.Append("Oh ");
     out.Append(NumberWords(twoDigits));
 }
 
@@ -39,7 +40,8 @@ void AppendUtcOffset(String& out, int minutesEast)
 
 String DateTime::Format(const char* mask) const
 {
-    if (mask == nullptr || *mask == '\0') mask = kDefaultDateTimeMask;
+    if (mask == nullptr || *mask == '\0')
+        mask = kDefaultDateTimeMask;
     String out;
     const char* p = mask;
     while (*p != '\0') {
@@ -59,16 +61,36 @@ String DateTime::Format(const char* mask) const
             else
                 AppendShortYearWords(out, year_);
             break;
-        case 'm': AppendNumber(out, month_, doubled); break;
-        case 'M': AppendName(out, MonthName(month_), doubled); break;
-        case 'd': AppendNumber(out, day_, doubled); break;
-        case 'D': out.Append(doubled ? OrdinalWords(day_) : OrdinalSuffix(day_)); break;
-        case 'w': AppendNumber(out, weekday_, doubled); break;
-        case 'W': AppendName(out, WeekdayName(weekday_), doubled); break;
-        case 'h': AppendNumber(out, hour_ % 12 == 0 ? 12 : hour_ % 12, doubled); break;
-        case 'H': AppendNumber(out, hour_, doubled); break;
-        case 'i': AppendNumber(out, minute_, doubled); break;
-        case 's': AppendNumber(out, second_, doubled); break;
+        case 'm':
+            AppendNumber(out, month_, doubled);
+            break;
+        case 'M':
+            AppendName(out, MonthName(month_), doubled);
+            break;
+        case 'd':
+            AppendNumber(out, day_, doubled);
+            break;
+        case 'D':
+            out.Append(doubled ? OrdinalWords(day_) : OrdinalSuffix(day_));
+            break;
+        case 'w':
+            AppendNumber(out, weekday_, doubled);
+            break;
+        case 'W':
+            AppendName(out, WeekdayName(weekday_), doubled);
+            break;
+        case 'h':
+            AppendNumber(out, hour_ % 12 == 0 ? 12 : hour_ % 12, doubled);
+            break;
+        case 'H':
+            AppendNumber(out, hour_, doubled);
+            break;
+        case 'i':
+            AppendNumber(out, minute_, doubled);
+            break;
+        case 's':
+            AppendNumber(out, second_, doubled);
+            break;
         case 'b':
             AppendUtcOffset(out, UtcOffsetMinutes());
             consumed = 1;

@@ -29,30 +29,35 @@ public:
 
     void SkipBlanks()
     {
-        while (IsBlank(static_cast<unsigned char>(*p_))) ++p_;
+        while (IsBlank(static_cast<unsigned char>(*p_)))
+            ++p_;
     }
 
     bool Skip(char c)
     {
-        if (*p_ != c) return false;
+        if (*p_ != c)
+            return false;
         ++p_;
         return true;
     }
 
     bool SkipDateSeparator()
     {
-        if (!IsDateSeparator(*p_)) return false;
+        if (!IsDateSeparator(*p_))
+            return false;
         ++p_;
         return true;
     }
 
     bool ReadNumber(int& value)
     {
-        if (!AtDigit()) return false;
+        if (!AtDigit())
+            return false;
         std::int64_t number = 0;
         while (AtDigit()) {
             number = number * 10 + (*p_ - '0');
-            if (number > kNumberCap) number = kNumberCap;
+            if (number > kNumberCap)
+                number = kNumberCap;
             ++p_;
         }
         value = static_cast<int>(number);
@@ -116,14 +121,17 @@ struct DateFields {
 bool ReadMonthFirst(TextCursor& cursor, DateFields& date)
 {
     date.month = cursor.ReadName(MonthName, 12);
-    if (date.month == 0) return false;
+    if (date.month == 0)
+        return false;
     cursor.SkipBlanks();
-    if (!cursor.ReadNumber(date.day)) return false;
+    if (!cursor.ReadNumber(date.day))
+        return false;
     cursor.ReadOrdinalSuffix();
     cursor.Skip(',');
     cursor.SkipBlanks();
     const char* yearStart = cursor.Position();
-    if (cursor.ReadNumber(date.year) && cursor.Peek() != ':') return true;
+    if (cursor.ReadNumber(date.year) && cursor.Peek() != ':')
+        return true;
     date.year = date.day;
     date.day = 1;
     cursor.MoveTo(yearStart);
@@ -140,13 +148,15 @@ bool ReadNumbersFirst(TextCursor& cursor, bool dayFirst, DateFields& date)
     if (cursor.AtLetter()) {
         date.day = first;
         date.month = cursor.ReadName(MonthName, 12);
-        if (date.month == 0) return false;
+        if (date.month == 0)
+            return false;
         cursor.SkipDateSeparator();
         cursor.SkipBlanks();
         return cursor.ReadNumber(date.year);
     }
     int second = 0;
-    if (!separated || !cursor.ReadNumber(second)) return false;
+    if (!separated || !cursor.ReadNumber(second))
+        return false;
     if (!IsDateSeparator(cursor.Peek()) || !IsDigit(static_cast<unsigned char>(cursor.Peek(1)))) {
         date.month = first;
         date.year = second;
@@ -173,8 +183,10 @@ bool ReadDate(TextCursor& cursor, bool dayFirst, DateFields& date)
         cursor.Skip(',');
         cursor.SkipBlanks();
     }
-    if (cursor.AtLetter()) return ReadMonthFirst(cursor, date);
-    if (cursor.AtDigit()) return ReadNumbersFirst(cursor, dayFirst, date);
+    if (cursor.AtLetter())
+        return ReadMonthFirst(cursor, date);
+    if (cursor.AtDigit())
+        return ReadNumbersFirst(cursor, dayFirst, date);
     return false;
 }
 
@@ -182,12 +194,16 @@ bool ReadDate(TextCursor& cursor, bool dayFirst, DateFields& date)
 void ReadNoonMarker(TextCursor& cursor, int& hour)
 {
     const char marker = static_cast<char>(ToLowerAsciiChar(static_cast<unsigned char>(cursor.Peek())));
-    if (marker != 'a' && marker != 'p') return;
+    if (marker != 'a' && marker != 'p')
+        return;
     cursor.Advance();
-    if (marker == 'a' && hour == 12) hour = 0;
-    if (marker == 'p' && hour < 12) hour += 12;
+    if (marker == 'a' && hour == 12)
+        hour = 0;
+    if (marker == 'p' && hour < 12)
+        hour += 12;
     cursor.Skip('.');
-    if (!cursor.Skip('m')) cursor.Skip('M');
+    if (!cursor.Skip('m'))
+        cursor.Skip('M');
     cursor.Skip('.');
 }
 
@@ -195,9 +211,11 @@ void ReadNoonMarker(TextCursor& cursor, int& hour)
 bool ReadUtcOffset(TextCursor& cursor, int& minutesEast)
 {
     const char sign = cursor.Peek();
-    if (sign != '+' && sign != '-') return false;
+    if (sign != '+' && sign != '-')
+        return false;
     for (int i = 1; i <= 4; ++i) {
-        if (!IsDigit(static_cast<unsigned char>(cursor.Peek(i)))) return false;
+        if (!IsDigit(static_cast<unsigned char>(cursor.Peek(i))))
+            return false;
     }
     const int hours = (cursor.Peek(1) - '0') * 10 + (cursor.Peek(2) - '0');
     const int minutes = (cursor.Peek(3) - '0') * 10 + (cursor.Peek(4) - '0');
@@ -212,7 +230,8 @@ bool ReadTime(TextCursor& cursor, DateTime& value, const DateParseContext& conte
     int hour = 0;
     int minute = 0;
     int second = 0;
-    if (!cursor.ReadNumber(hour) || !cursor.Skip(':') || !cursor.ReadNumber(minute)) return false;
+    if (!cursor.ReadNumber(hour) || !cursor.Skip(':') || !cursor.ReadNumber(minute))
+        return false;
     if (cursor.Peek() == ':' && IsDigit(static_cast<unsigned char>(cursor.Peek(1)))) {
         cursor.Skip(':');
         cursor.ReadNumber(second);
@@ -220,7 +239,8 @@ bool ReadTime(TextCursor& cursor, DateTime& value, const DateParseContext& conte
     cursor.SkipBlanks();
     ReadNoonMarker(cursor, hour);
     value.SetTime(hour, minute, second);
-    if (value.IsTimeInvalid()) return false;
+    if (value.IsTimeInvalid())
+        return false;
     cursor.SkipBlanks();
     int givenOffset = 0;
     if (ReadUtcOffset(cursor, givenOffset))
@@ -230,22 +250,24 @@ bool ReadTime(TextCursor& cursor, DateTime& value, const DateParseContext& conte
 
 }  // namespace
 
-bool ParseDateTime(DateTime& value, const char* text, bool dayFirst,
-                   const DateParseContext& context)
+bool ParseDateTime(DateTime& value, const char* text, bool dayFirst, const DateParseContext& context)
 {
     value.ClearDate();
     value.ClearTime();
-    if (text == nullptr) return false;
+    if (text == nullptr)
+        return false;
 
     TextCursor cursor(text);
     DateFields date;
     if (ReadDate(cursor, dayFirst, date)) {
         value.SetDate(date.month, date.day, ExpandTwoDigitYear(date.year, context.currentYear));
-        if (cursor.Peek() == ',' || cursor.Peek() == ':') cursor.Advance();
+        if (cursor.Peek() == ',' || cursor.Peek() == ':')
+            cursor.Advance();
     } else {
         cursor.MoveTo(text);
     }
-    if (!ReadTime(cursor, value, context)) value.ClearTime();
+    if (!ReadTime(cursor, value, context))
+        value.ClearTime();
     return !value.IsDateInvalid() || !value.IsTimeInvalid();
 }
 

@@ -16,5 +16,4 @@ struct DateParseContext {
 // year-month-day numbers) and then a time of day (a.m./p.m. markers, +hhmm
 // offset). Returns whether a valid date or a valid time was read; a part not
 // found is left cleared.
-bool ParseDateTime(DateTime& value, const char* text, bool dayFirst,
-                   const DateParseContext& context);
+bool ParseDateTime(DateTime& value, const char* text, bool dayFirst, const DateParseContext& context);

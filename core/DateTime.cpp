@@ -8,9 +8,8 @@
 
 namespace {
 
-const char* const kMonthNames[12] = {"January", "February", "March",     "April",
-                                     "May",     "June",     "July",      "August",
-                                     "September", "October", "November", "December"};
+const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
 const char* const kWeekdayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                       "Thursday", "Friday", "Saturday"};
 
@@ -32,22 +31,26 @@ std::int64_t Trunc(double x)
 // from 1 BC = -1, so they move one up before the computation.
 std::int64_t DayNumberOf(std::int64_t month, std::int64_t day, std::int64_t year)
 {
-    if (year < 0) year += 1;
+    if (year < 0)
+        year += 1;
     if (month <= 2) {
         month += 12;
         year -= 1;
     }
     std::int64_t gregorian = 0;
-    if (year * 10000 + month * 100 + day >= kGregorianStart) gregorian = 2 - year / 100 + year / 400;
-    return Trunc(365.25 * static_cast<double>(year)) +
-           Trunc(30.6001 * static_cast<double>(month + 1)) + day + gregorian + 1720994;
+    if (year * 10000 + month * 100 + day >= kGregorianStart)
+        gregorian = 2 - year / 100 + year / 400;
+    return Trunc(365.25 * static_cast<double>(year)) + Trunc(30.6001 * static_cast<double>(month + 1)) + day +
+           gregorian + 1720994;
 }
 
 int WeekdayOf(std::int64_t dayNumber)
 {
-    if (dayNumber == 0) return 0;
+    if (dayNumber == 0)
+        return 0;
     std::int64_t shifted = (dayNumber + 2) % 7;
-    if (shifted < 0) shifted += 7;
+    if (shifted < 0)
+        shifted += 7;
     return static_cast<int>(shifted) + 1;
 }
 
@@ -61,15 +64,18 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 
 bool IsLeapYear(int year)
 {
-    if (year < 1582) return year % 4 == 0;
+    if (year < 1582)
+        return year % 4 == 0;
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
 int DaysInMonth(int month, int year)
 {
     static const int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    if (month == 2 && IsLeapYear(year)) return 29;
+    if (month < 1 || month > 12)
+        return 0;
+    if (month == 2 && IsLeapYear(year))
+        return 29;
     return kLengths[month - 1];
 }
 
@@ -85,7 +91,8 @@ const char* WeekdayName(int weekday)
 
 int ExpandTwoDigitYear(int year, int currentYear)
 {
-    if (year < 0 || year > 100) return year;
+    if (year < 0 || year > 100)
+        return year;
     const int century = static_cast<int>(FloorDiv(currentYear, 100) * 100);
     int best = 0;
     int bestDistance = INT32_MAX;
@@ -124,7 +131,8 @@ DateTime DateTime::FromSystemTime(const SYSTEMTIME& time)
 DateTime DateTime::FromFileTime(const FILETIME& time)
 {
     SYSTEMTIME system;
-    if (!FileTimeToSystemTime(&time, &system)) return DateTime();
+    if (!FileTimeToSystemTime(&time, &system))
+        return DateTime();
     return FromSystemTime(system);
 }
 
@@ -182,7 +190,8 @@ void DateTime::ClearTime()
 
 void DateTime::AddDays(int days)
 {
-    if (IsDateInvalid()) return;
+    if (IsDateInvalid())
+        return;
     SetDayNumber(static_cast<int>(static_cast<std::int64_t>(dayNumber_) + days));
 }
 
@@ -193,13 +202,15 @@ void DateTime::AddHours(int hours)
 
 void DateTime::AddMinutes(std::int64_t minutes)
 {
-    if (IsTimeInvalid()) SetTime(0, 0, 0);
+    if (IsTimeInvalid())
+        SetTime(0, 0, 0);
     const std::int64_t total = hour_ * 60 + minute_ + minutes;
     const std::int64_t days = FloorDiv(total, kMinutesPerDay);
     const std::int64_t minuteOfDay = total - days * kMinutesPerDay;
     hour_ = static_cast<std::int32_t>(minuteOfDay / 60);
     minute_ = static_cast<std::int32_t>(minuteOfDay % 60);
-    if (days != 0) AddDays(static_cast<int>(days));
+    if (days != 0)
+        AddDays(static_cast<int>(days));
 }
 
 bool DateTime::IsDateInvalid() const
@@ -216,8 +227,10 @@ bool DateTime::IsTimeInvalid() const
 std::int64_t DateTime::TotalSeconds() const
 {
     std::int64_t seconds = 0;
-    if (!IsDateInvalid()) seconds += static_cast<std::int64_t>(dayNumber_) * 86400;
-    if (!IsTimeInvalid()) seconds += hour_ * 3600 + minute_ * 60 + second_;
+    if (!IsDateInvalid())
+        seconds += static_cast<std::int64_t>(dayNumber_) * 86400;
+    if (!IsTimeInvalid())
+        seconds += hour_ * 3600 + minute_ * 60 + second_;
     return seconds;
 }
 
@@ -225,14 +238,17 @@ int DateTime::Compare(const DateTime& other) const
 {
     const bool invalid = IsDateInvalid();
     const bool otherInvalid = other.IsDateInvalid();
-    if (invalid || otherInvalid) return invalid == otherInvalid ? 0 : (invalid ? -1 : 1);
-    if (dayNumber_ == other.dayNumber_) return 0;
+    if (invalid || otherInvalid)
+        return invalid == otherInvalid ? 0 : (invalid ? -1 : 1);
+    if (dayNumber_ == other.dayNumber_)
+        return 0;
     return dayNumber_ < other.dayNumber_ ? -1 : 1;
 }
 
 bool DateTime::ToSystemTime(SYSTEMTIME& time) const
 {
-    if (IsDateInvalid() || year_ < kSystemTimeFirstYear || year_ > kSystemTimeLastYear) return false;
+    if (IsDateInvalid() || year_ < kSystemTimeFirstYear || year_ > kSystemTimeLastYear)
+        return false;
     const bool withTime = !IsTimeInvalid();
     time.wYear = static_cast<WORD>(year_);
     time.wMonth = static_cast<WORD>(month_);

@@ -72,15 +72,36 @@ bool DriveExists(wchar_t letter)
     return (GetLogicalDrives() & (1u << index)) != 0;
 }
 
-unsigned DriveType(const String& path) { return DriveTypeW(WidePath(path)); }
-unsigned DriveTypeW(const String& path) { return GetDriveTypeW(RootOf(path).DataW()); }
+unsigned DriveType(const String& path)
+{
+    return DriveTypeW(WidePath(path));
+}
+unsigned DriveTypeW(const String& path)
+{
+    return GetDriveTypeW(RootOf(path).DataW());
+}
 
-bool IsNetworkDrive(const String& path) { return DriveType(path) == DRIVE_REMOTE; }
-bool IsNetworkDriveW(const String& path) { return DriveTypeW(path) == DRIVE_REMOTE; }
-bool IsRemovableDrive(const String& path) { return DriveType(path) == DRIVE_REMOVABLE; }
-bool IsRemovableDriveW(const String& path) { return DriveTypeW(path) == DRIVE_REMOVABLE; }
+bool IsNetworkDrive(const String& path)
+{
+    return DriveType(path) == DRIVE_REMOTE;
+}
+bool IsNetworkDriveW(const String& path)
+{
+    return DriveTypeW(path) == DRIVE_REMOTE;
+}
+bool IsRemovableDrive(const String& path)
+{
+    return DriveType(path) == DRIVE_REMOVABLE;
+}
+bool IsRemovableDriveW(const String& path)
+{
+    return DriveTypeW(path) == DRIVE_REMOVABLE;
+}
 
-bool VolumeInfo(const String& path, VolumeDetails& details) { return VolumeInfoW(WidePath(path), details); }
+bool VolumeInfo(const String& path, VolumeDetails& details)
+{
+    return VolumeInfoW(WidePath(path), details);
+}
 
 bool VolumeInfoW(const String& path, VolumeDetails& details)
 {

@@ -22,8 +22,8 @@ bool IsRemovableDrive(const String& path);
 bool IsRemovableDriveW(const String& path);
 
 struct VolumeDetails {
-    String label;        // UTF-16
-    String fileSystem;   // UTF-16
+    String label;       // UTF-16
+    String fileSystem;  // UTF-16
     unsigned long serialNumber = 0;
     unsigned long maxComponentLength = 0;
     unsigned long flags = 0;

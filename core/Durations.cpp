@@ -5,11 +5,10 @@ namespace {
 constexpr std::int64_t kMinutesPerDay = 1440;
 
 // "%I64d <major>%s, %I64d <minor>s": the major unit singular only for 1.
-String UnitPair(std::int64_t major, const char* majorUnit, std::int64_t minor,
-                const char* minorUnit)
+String UnitPair(std::int64_t major, const char* majorUnit, std::int64_t minor, const char* minorUnit)
 {
-    return String::Formatted("%I64d %s%s, %I64d %ss", major, majorUnit, major == 1 ? "" : "s",
-                             minor, minorUnit);
+    return String::Formatted("%I64d %s%s, %I64d %ss", major, majorUnit, major == 1 ? "" : "s", minor,
+                             minorUnit);
 }
 
 String Minutes(std::int64_t seconds)
@@ -31,11 +30,14 @@ String Days(std::int64_t minutes)
 
 String FormatDurationSeconds(std::int64_t seconds)
 {
-    if (seconds < 100) return String::Formatted("%d seconds", static_cast<int>(seconds));
-    if (seconds < 3600) return Minutes(seconds);
+    if (seconds < 100)
+        return String::Formatted("%d seconds", static_cast<int>(seconds));
+    if (seconds < 3600)
+        return Minutes(seconds);
     const std::int64_t minutes = seconds / 60;
     // Exactly one day still reads as 24 hours here.
-    if (minutes <= kMinutesPerDay) return Hours(minutes);
+    if (minutes <= kMinutesPerDay)
+        return Hours(minutes);
     return Days(minutes);
 }
 
@@ -46,8 +48,10 @@ String FormatDurationMilliseconds(std::int64_t milliseconds)
     if (milliseconds < 100000)
         return String::Formatted("%.1f seconds", static_cast<double>(milliseconds) / 1000);
     const std::int64_t seconds = milliseconds / 1000;
-    if (seconds < 3600) return Minutes(seconds);
+    if (seconds < 3600)
+        return Minutes(seconds);
     const std::int64_t minutes = seconds / 60;
-    if (minutes < kMinutesPerDay) return Hours(minutes);
+    if (minutes < kMinutesPerDay)
+        return Hours(minutes);
     return Days(minutes);
 }

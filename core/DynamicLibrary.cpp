@@ -42,7 +42,8 @@ bool DynamicLibrary::Load(const wchar_t* name, unsigned flags)
             return false;
         name = path.DataW();
     }
-    module_ = LoadLibraryExW(name, nullptr, (flags & LibraryImageResource) ? LOAD_LIBRARY_AS_IMAGE_RESOURCE : 0);
+    module_ =
+        LoadLibraryExW(name, nullptr, (flags & LibraryImageResource) ? LOAD_LIBRARY_AS_IMAGE_RESOURCE : 0);
     return module_ != nullptr;
 }
 

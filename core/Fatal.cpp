@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kMaxMessage = 4096;   // 4095 characters and the terminator
+constexpr int kMaxMessage = 4096;  // 4095 characters and the terminator
 
 FatalMessageHandler g_handler = nullptr;
 WideFatalMessageHandler g_wideHandler = nullptr;
@@ -27,7 +27,7 @@ template <class Show>
     ExitProcess(1);
 }
 
-} // namespace
+}  // namespace
 
 void FatalError(const char* format, ...)
 {
@@ -37,7 +37,8 @@ void FatalError(const char* format, ...)
     FormatTextV(message, kMaxMessage, format, args);
     va_end(args);
     EnterFatalPath([&] {
-        if (g_handler) g_handler(message);
+        if (g_handler)
+            g_handler(message);
     });
 }
 

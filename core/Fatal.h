@@ -26,7 +26,6 @@ void SetProgramName(const char* name);
 const char* ProgramName();
 
 // Invariant checks inside the core library's two modules.
-#define CORE_CHECK(condition) \
-    ((condition) ? static_cast<void>(0) : InternalFatalError("mw_core", __LINE__))
-#define THREAD_CHECK(condition) \
+#define CORE_CHECK(condition) ((condition) ? static_cast<void>(0) : InternalFatalError("mw_core", __LINE__))
+#define THREAD_CHECK(condition)                                                                              \
     ((condition) ? static_cast<void>(0) : InternalFatalError("mw_thread", __LINE__))

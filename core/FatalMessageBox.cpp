@@ -8,7 +8,7 @@ namespace {
 
 constexpr UINT kFatalBoxStyle = MB_OK | MB_ICONERROR | MB_TOPMOST | MB_TASKMODAL;
 
-} // namespace
+}  // namespace
 
 void ShowFatalMessageBox(const char* message)
 {

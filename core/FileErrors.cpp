@@ -66,10 +66,9 @@ String SystemErrorTextW(unsigned long code)
     // Callers usually report the text next to the code: keep the code.
     const DWORD lastError = GetLastError();
     wchar_t* message = nullptr;
-    DWORD units = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                                 nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                                 reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    DWORD units = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&message), 0, nullptr);
     if (units != 0)
         text.AssignW(message, static_cast<int>(units));
     if (message != nullptr)

@@ -16,7 +16,10 @@ int ComparePaths(const String& a, const String& b)
     return order != 0 ? order : a.CompareW(b);
 }
 
-int ComparePathsDescending(const String& a, const String& b) { return ComparePaths(b, a); }
+int ComparePathsDescending(const String& a, const String& b)
+{
+    return ComparePaths(b, a);
+}
 
 int CompareNames(const String& a, const String& b)
 {
@@ -24,7 +27,10 @@ int CompareNames(const String& a, const String& b)
     return order != 0 ? order : ComparePaths(a, b);
 }
 
-int CompareNamesDescending(const String& a, const String& b) { return CompareNames(b, a); }
+int CompareNamesDescending(const String& a, const String& b)
+{
+    return CompareNames(b, a);
+}
 
 bool HasWildcard(const String& item)
 {
@@ -63,7 +69,9 @@ public:
                                L"is not an absolute path.  Please include the drive and directory.\r\n");
                 continue;
             }
-            String path = IsAbsolutePathW(item) ? item : CombineW(lineFolder.IsEmpty() ? defaultFolder : lineFolder, item);
+            String path = IsAbsolutePathW(item)
+                              ? item
+                              : CombineW(lineFolder.IsEmpty() ? defaultFolder : lineFolder, item);
             int before = matched_;
             if (!ExpandItem(path, subFolders))
                 return false;
@@ -106,7 +114,8 @@ private:
     bool Walk(const String& folder, const String& pattern, bool subFolders)
     {
         FileCollector files(*this, folder);
-        if (FindFilesW(CombineW(folder, pattern), nullptr, &files) < 0 && GetLastError() == ERROR_REQUEST_ABORTED)
+        if (FindFilesW(CombineW(folder, pattern), nullptr, &files) < 0 &&
+            GetLastError() == ERROR_REQUEST_ABORTED)
             return false;
         if (!subFolders)
             return true;
@@ -171,7 +180,8 @@ private:
         {
             if (info.IsFolder())
                 return FindAnswer::Skip;
-            return expansion_.AddFound(CombineW(folder_, info.name), info) ? FindAnswer::Skip : FindAnswer::Stop;
+            return expansion_.AddFound(CombineW(folder_, info.name), info) ? FindAnswer::Skip
+                                                                           : FindAnswer::Stop;
         }
 
     private:
@@ -197,14 +207,15 @@ private:
     std::int64_t& totalSize_;
     ExpansionProgress* progress_;
     List<String, bool> seen_;
-    int matched_ = 0;   // duplicates included
+    int matched_ = 0;  // duplicates included
     int added_ = 0;
 };
 
 }  // namespace
 
-int ExpandFileSpecification(const String& text, const String& defaultFolder, int flags, Array<String>& results,
-                            String& messages, std::int64_t& totalSize, ExpansionProgress* progress)
+int ExpandFileSpecification(const String& text, const String& defaultFolder, int flags,
+                            Array<String>& results, String& messages, std::int64_t& totalSize,
+                            ExpansionProgress* progress)
 {
     if (!defaultFolder.IsEmpty() && !DirectoryExistsW(defaultFolder)) {
         messages.AppendW(L"The default path \"");

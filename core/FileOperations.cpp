@@ -47,18 +47,24 @@ bool MoveToRecycleBin(const String& wide)
 
 }  // namespace
 
-bool FileExists(const String& path) { return FileExistsW(WidePath(path)); }
+bool FileExists(const String& path)
+{
+    return FileExistsW(WidePath(path));
+}
 
 bool FileExistsW(const String& path)
 {
     BlockFile probe;
     int code = probe.Open(path, BlockFile::OpenExisting | BlockFile::NoRead | BlockFile::NoWrite |
-                                    BlockFile::ShareRead | BlockFile::ShareWrite |
-                                    BlockFile::CloseAfterOpen | BlockFile::WideName);
+                                    BlockFile::ShareRead | BlockFile::ShareWrite | BlockFile::CloseAfterOpen |
+                                    BlockFile::WideName);
     return code == FileOk || code == FileLocked || code == FileAccessDenied;
 }
 
-bool DirectoryExists(const String& path) { return DirectoryExistsW(WidePath(path)); }
+bool DirectoryExists(const String& path)
+{
+    return DirectoryExistsW(WidePath(path));
+}
 
 bool DirectoryExistsW(const String& path)
 {
@@ -72,8 +78,14 @@ bool DirectoryExistsW(const String& path)
     return GetLastError() == ERROR_ACCESS_DENIED;
 }
 
-unsigned long GetAttributes(const String& path) { return GetAttributesW(WidePath(path)); }
-unsigned long GetAttributesW(const String& path) { return GetFileAttributesW(path.DataW()); }
+unsigned long GetAttributes(const String& path)
+{
+    return GetAttributesW(WidePath(path));
+}
+unsigned long GetAttributesW(const String& path)
+{
+    return GetFileAttributesW(path.DataW());
+}
 
 bool SetAttributes(const String& path, unsigned long attributes)
 {
@@ -85,7 +97,10 @@ bool SetAttributesW(const String& path, unsigned long attributes)
     return SetFileAttributesW(path.DataW(), attributes) != 0;
 }
 
-bool IsReadOnly(const String& path) { return IsReadOnlyW(WidePath(path)); }
+bool IsReadOnly(const String& path)
+{
+    return IsReadOnlyW(WidePath(path));
+}
 
 bool IsReadOnlyW(const String& path)
 {
@@ -93,7 +108,10 @@ bool IsReadOnlyW(const String& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-std::int64_t FileSize(const String& path) { return FileSizeW(WidePath(path)); }
+std::int64_t FileSize(const String& path)
+{
+    return FileSizeW(WidePath(path));
+}
 
 std::int64_t FileSizeW(const String& path)
 {
@@ -103,7 +121,10 @@ std::int64_t FileSizeW(const String& path)
     return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-bool DeleteFile(const String& path, int flags) { return DeleteFileW(WidePath(path), flags); }
+bool DeleteFile(const String& path, int flags)
+{
+    return DeleteFileW(WidePath(path), flags);
+}
 
 bool DeleteFileW(const String& path, int flags)
 {
@@ -206,7 +227,10 @@ bool MoveFileW(const String& source, const String& dest, int flags)
     return ::MoveFileW(source.DataW(), target.DataW()) != 0;
 }
 
-String TemporaryFolder() { return NarrowPath(TemporaryFolderW()); }
+String TemporaryFolder()
+{
+    return NarrowPath(TemporaryFolderW());
+}
 
 String TemporaryFolderW()
 {

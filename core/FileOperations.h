@@ -29,12 +29,13 @@ std::int64_t FileSize(const String& path);
 std::int64_t FileSizeW(const String& path);
 
 // DeleteFile flags.
-constexpr int DeleteKeepReadOnly = 0x1;         // do not clear the read-only attribute first
-constexpr int DeleteAtRestart = 0x2;            // only schedule the deletion for the next restart
-constexpr int DeleteAtRestartOnFailure = 0x10;  // schedule it when deleting now fails (not for a missing file)
+constexpr int DeleteKeepReadOnly = 0x1;  // do not clear the read-only attribute first
+constexpr int DeleteAtRestart = 0x2;     // only schedule the deletion for the next restart
+constexpr int DeleteAtRestartOnFailure =
+    0x10;  // schedule it when deleting now fails (not for a missing file)
 constexpr int DeleteToRecycleBin = 0x80;
-constexpr int DeleteOnlyEmpty = 0x100;          // a non-empty file stays (ERROR_FILE_EXISTS)
-constexpr int DeleteMissingIsSuccess = 0x800;   // no file or no path counts as success
+constexpr int DeleteOnlyEmpty = 0x100;         // a non-empty file stays (ERROR_FILE_EXISTS)
+constexpr int DeleteMissingIsSuccess = 0x800;  // no file or no path counts as success
 
 bool DeleteFile(const String& path, int flags = 0);
 bool DeleteFileW(const String& path, int flags = 0);
@@ -53,9 +54,9 @@ bool CopyFileW(const String& source, const String& dest, int flags = 0);
 constexpr int MoveDestMustExist = 0x1;
 constexpr int MoveDestMustNotExist = 0x2;
 constexpr int MoveCreateFolder = 0x4;
-constexpr int MoveAtRestart = 0x8;              // success leaves last error ERROR_BUSY (170)
+constexpr int MoveAtRestart = 0x8;  // success leaves last error ERROR_BUSY (170)
 constexpr int MoveRefuseReadOnlyDest = 0x40;
-constexpr int MoveIntoFolder = 0x80;            // dest is a folder: the source's file name is appended
+constexpr int MoveIntoFolder = 0x80;  // dest is a folder: the source's file name is appended
 
 bool MoveFile(const String& source, const String& dest, int flags = 0);
 bool MoveFileW(const String& source, const String& dest, int flags = 0);

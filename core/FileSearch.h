@@ -22,7 +22,7 @@ struct FileTimeStamp {
 };
 
 struct FileInfo {
-    String name;                  // UTF-16, the name inside its folder
+    String name;  // UTF-16, the name inside its folder
     unsigned long attributes = 0;
     std::int64_t size = 0;
     FileTimeStamp created;

@@ -78,7 +78,10 @@ bool RemoveEmptiedFolder(const String& path, int flags)
 
 }  // namespace
 
-bool CreateDirectoryTree(const String& path) { return CreateDirectoryTreeW(WidePath(path)); }
+bool CreateDirectoryTree(const String& path)
+{
+    return CreateDirectoryTreeW(WidePath(path));
+}
 
 bool CreateDirectoryTreeW(const String& path)
 {
@@ -98,7 +101,10 @@ bool CreateDirectoryTreeW(const String& path)
     return exists;
 }
 
-bool RemoveDirectory(const String& path, int flags) { return RemoveDirectoryW(WidePath(path), flags); }
+bool RemoveDirectory(const String& path, int flags)
+{
+    return RemoveDirectoryW(WidePath(path), flags);
+}
 
 bool RemoveDirectoryW(const String& path, int flags)
 {
@@ -119,7 +125,10 @@ bool RemoveDirectoryW(const String& path, int flags)
     return false;
 }
 
-bool DeleteTree(const String& path, int flags) { return DeleteTreeW(WidePath(path), flags); }
+bool DeleteTree(const String& path, int flags)
+{
+    return DeleteTreeW(WidePath(path), flags);
+}
 
 bool DeleteTreeW(const String& path, int flags)
 {

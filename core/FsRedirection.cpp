@@ -4,8 +4,7 @@
 
 bool DisableFsRedirection(void** state)
 {
-    static const auto disable =
-        Kernel32Function<BOOL(WINAPI*)(PVOID*)>("Wow64DisableWow64FsRedirection");
+    static const auto disable = Kernel32Function<BOOL(WINAPI*)(PVOID*)>("Wow64DisableWow64FsRedirection");
     return disable && disable(state);
 }
 

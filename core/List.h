@@ -287,10 +287,7 @@ public:
     }
 
 private:
-    static int BucketCountFor(int expected)
-    {
-        return (expected > 0 ? expected + 1 : 1) * 5 / 4;
-    }
+    static int BucketCountFor(int expected) { return (expected > 0 ? expected + 1 : 1) * 5 / 4; }
 
     static Entry* EntryAt(std::intptr_t position) { return reinterpret_cast<Entry*>(position); }
     static std::intptr_t PositionOf(Entry* entry) { return reinterpret_cast<std::intptr_t>(entry); }

@@ -12,12 +12,11 @@ const char* const kUnits[20] = {"Zero",    "One",     "Two",       "Three",    "
                                 "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
 const char* const kTens[10] = {"",      "",      "Twenty",  "Thirty", "Forty",
                                "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
-const char* const kUnitOrdinals[10] = {"",      "First",  "Second",  "Third",  "Fourth",
+const char* const kUnitOrdinals[10] = {"",      "First", "Second",  "Third",  "Fourth",
                                        "Fifth", "Sixth", "Seventh", "Eighth", "Ninth"};
-const char* const kTensOrdinals[10] = {"",          "Tenth",     "Twentieth", "Thirtieth",
-                                       "Fortieth",  "Fiftieth",  "Sixtieth",  "Seventieth",
-                                       "Eightieth", "Ninetieth"};
-const char* const kEighths[7] = {"One Eighth",   "One Fourth",   "Three Eighths", "One Half",
+const char* const kTensOrdinals[10] = {"",         "Tenth",    "Twentieth",  "Thirtieth", "Fortieth",
+                                       "Fiftieth", "Sixtieth", "Seventieth", "Eightieth", "Ninetieth"};
+const char* const kEighths[7] = {"One Eighth",   "One Fourth",    "Three Eighths", "One Half",
                                  "Five Eighths", "Three Fourths", "Seven Eighths"};
 
 constexpr double kFractionTolerance = 0.00001;
@@ -33,11 +32,13 @@ const Scale kScales[3] = {{1000000, " Million"}, {1000, " Thousand"}, {100, " Hu
 void AppendCardinal(String& out, std::uint64_t n)
 {
     for (const Scale& scale : kScales) {
-        if (n < scale.value) continue;
+        if (n < scale.value)
+            continue;
         AppendCardinal(out, n / scale.value);
         out.Append(scale.word);
         n %= scale.value;
-        if (n == 0) return;
+        if (n == 0)
+            return;
         out.AppendChar(' ');
     }
     if (n < 20) {
@@ -98,7 +99,8 @@ void AppendEighths(String& out, double magnitude)
         thousandths = 0;
     }
     AppendCardinal(out, whole);
-    if (thousandths != 0) out.AppendFormat(" and %d/1000", static_cast<int>(thousandths));
+    if (thousandths != 0)
+        out.AppendFormat(" and %d/1000", static_cast<int>(thousandths));
 }
 
 // The fraction is read from the number printed with three decimals, so that
@@ -108,10 +110,12 @@ void AppendDecimal(String& out, double magnitude)
     const String printed = String::Formatted("%.3f", magnitude);
     const int point = printed.FindChar('.');
     AppendCardinal(out, std::strtoull(printed.Data(), nullptr, 10));
-    if (point < 0) return;
+    if (point < 0)
+        return;
     String digits = printed.Mid(point + 1);
     digits.TrimRight("0");
-    if (digits.IsEmpty()) return;
+    if (digits.IsEmpty())
+        return;
     out.Append(" Point");
     for (int i = 0; i < digits.Length(); ++i) {
         out.AppendChar(' ');
@@ -124,8 +128,10 @@ void AppendDecimal(String& out, double magnitude)
 String NumberWords(double x, NumberStyle style)
 {
     String out;
-    if (std::isnan(x)) x = 0;
-    if (x < 0) out.Append("Negative ");
+    if (std::isnan(x))
+        x = 0;
+    if (x < 0)
+        out.Append("Negative ");
     const double magnitude = std::fmin(std::fabs(x), kLargestWhole);
     switch (style) {
     case NumberStyle::Plain:
@@ -150,7 +156,8 @@ String NumberWords(double x, NumberStyle style)
 String OrdinalWords(int n)
 {
     String out;
-    if (n < 0) out.Append("Negative ");
+    if (n < 0)
+        out.Append("Negative ");
     const std::uint64_t value = static_cast<std::uint64_t>(std::llabs(static_cast<long long>(n)));
     const std::uint64_t lastTwo = value % 100;
     const std::uint64_t lastDigit = value % 10;
@@ -187,10 +194,17 @@ String OrdinalSuffix(int n)
     const char* suffix = "th";
     if (lastTwo < 11 || lastTwo > 13) {
         switch (magnitude % 10) {
-        case 1: suffix = "st"; break;
-        case 2: suffix = "nd"; break;
-        case 3: suffix = "rd"; break;
-        default: break;
+        case 1:
+            suffix = "st";
+            break;
+        case 2:
+            suffix = "nd";
+            break;
+        case 3:
+            suffix = "rd";
+            break;
+        default:
+            break;
         }
     }
     return String::Formatted("%d%s", n, suffix);

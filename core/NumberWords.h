@@ -4,11 +4,11 @@
 #include "core/String.h"
 
 enum class NumberStyle {
-    Plain,     // Two Thousand Five
-    Year,      // Nineteen Eighty Four, Nineteen Oh Five
-    Cheque,    // ... and 45/100, ... and No/100
-    Eighths,   // ... and Three Eighths, ... and 123/1000
-    Decimal,   // ... Point Two Five
+    Plain,    // Two Thousand Five
+    Year,     // Nineteen Eighty Four, Nineteen Oh Five
+    Cheque,   // ... and 45/100, ... and No/100
+    Eighths,  // ... and Three Eighths, ... and 123/1000
+    Decimal,  // ... Point Two Five
 };
 
 // The cardinal in words; "Negative " before negative numbers. The plain and

@@ -56,10 +56,19 @@ const char* const kEditionTexts[] = {
     " Starter N",
     " Professional",
     " Professional N",
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     " MultiPoint Server",
     " MultiPoint Server (core)",
-    nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
     " Small Business Server Premium (core)",
     " Cluster Server (without Hyper-V)",
 };
@@ -74,9 +83,7 @@ const char* EditionText(std::uint32_t productNumber)
 class Description {
 public:
     Description(const OsVersionRecord& version, const OsEditionMetrics& metrics, int options)
-        : v_(version),
-          metrics_(metrics),
-          details_(!(options & OsOmitEdition)),
+        : v_(version), metrics_(metrics), details_(!(options & OsOmitEdition)),
           servicePack_(!(options & OsOmitServicePack))
     {
         text_.Assign("Windows ");

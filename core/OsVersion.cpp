@@ -36,9 +36,8 @@ void ReadProductNumber(OsVersionRecord& record)
 {
     auto getProductInfo = Kernel32Function<GetProductInfoFunction>("GetProductInfo");
     DWORD product = 0;
-    if (getProductInfo
-        && getProductInfo(record.major, record.minor, record.servicePackMajor,
-                          record.servicePackMinor, &product))
+    if (getProductInfo && getProductInfo(record.major, record.minor, record.servicePackMajor,
+                                         record.servicePackMinor, &product))
         record.productNumber = product;
 }
 
@@ -49,8 +48,8 @@ void ReadBitness(OsVersionRecord& record)
         return;
     SYSTEM_INFO info = {};
     getNativeSystemInfo(&info);
-    record.is64Bit = info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64
-                     || info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
+    record.is64Bit = info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_IA64 ||
+                     info.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64;
 }
 
 OsVersionRecord ReadOsVersion()

@@ -10,11 +10,11 @@ constexpr std::uint32_t kPlatformNt = 2;
 constexpr std::uint8_t kProductWorkstation = 1;
 
 struct OsVersionRecord {
-    std::uint32_t size;           // 156 for the extended record, 148 for the basic one
+    std::uint32_t size;  // 156 for the extended record, 148 for the basic one
     std::uint32_t major;
     std::uint32_t minor;
     std::uint32_t build;
-    std::uint32_t platformId;     // kPlatformWin32s, kPlatformWindows9x or kPlatformNt
+    std::uint32_t platformId;  // kPlatformWin32s, kPlatformWindows9x or kPlatformNt
     char servicePack[128];
     std::uint16_t servicePackMajor;
     std::uint16_t servicePackMinor;

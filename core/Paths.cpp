@@ -13,8 +13,14 @@ struct Units {
     C operator[](int i) const { return p[i]; }
 };
 
-Units<char> NarrowUnits(const String& s) { return {s.Data(), s.Length()}; }
-Units<wchar_t> WideUnits(const String& s) { return {s.DataW(), s.LengthW()}; }
+Units<char> NarrowUnits(const String& s)
+{
+    return {s.Data(), s.Length()};
+}
+Units<wchar_t> WideUnits(const String& s)
+{
+    return {s.DataW(), s.LengthW()};
+}
 
 String Make(const char* p, int n)
 {
@@ -30,12 +36,30 @@ String Make(const wchar_t* p, int n)
     return s;
 }
 
-void AppendUnits(String& s, const char* p, int n) { s.Append(p, n); }
-void AppendUnits(String& s, const wchar_t* p, int n) { s.AppendW(p, n); }
-void AppendUnit(String& s, char c) { s.AppendChar(c); }
-void AppendUnit(String& s, wchar_t c) { s.AppendCharW(c); }
-void AppendNumber(String& s, Units<char>, int n) { s.AppendFormat("(%d)", n); }
-void AppendNumber(String& s, Units<wchar_t>, int n) { s.AppendFormatW(L"(%d)", n); }
+void AppendUnits(String& s, const char* p, int n)
+{
+    s.Append(p, n);
+}
+void AppendUnits(String& s, const wchar_t* p, int n)
+{
+    s.AppendW(p, n);
+}
+void AppendUnit(String& s, char c)
+{
+    s.AppendChar(c);
+}
+void AppendUnit(String& s, wchar_t c)
+{
+    s.AppendCharW(c);
+}
+void AppendNumber(String& s, Units<char>, int n)
+{
+    s.AppendFormat("(%d)", n);
+}
+void AppendNumber(String& s, Units<wchar_t>, int n)
+{
+    s.AppendFormatW(L"(%d)", n);
+}
 
 template <class C>
 bool IsLetter(C c)
@@ -200,8 +224,7 @@ bool IsForbiddenInPath(wchar_t c, int flags)
 
 // Calls one of the system's Get...PathNameW functions with a buffer of the
 // size it asks for.
-bool SystemPathForm(DWORD(WINAPI* convert)(const wchar_t*, wchar_t*, DWORD), const String& wide,
-                    String& out)
+bool SystemPathForm(DWORD(WINAPI* convert)(const wchar_t*, wchar_t*, DWORD), const String& wide, String& out)
 {
     DWORD units = convert(wide.DataW(), nullptr, 0);
     if (units == 0)
@@ -253,7 +276,10 @@ String NarrowPath(const String& wide)
     return narrow;
 }
 
-bool IsValidPath(const String& path, int flags) { return IsValidPathW(WidePath(path), flags); }
+bool IsValidPath(const String& path, int flags)
+{
+    return IsValidPathW(WidePath(path), flags);
+}
 
 bool IsValidPathW(const String& path, int flags)
 {
@@ -284,20 +310,50 @@ bool IsValidPathW(const String& path, int flags)
     return true;
 }
 
-bool IsAbsolutePath(const String& path) { return IsAbsolute(NarrowUnits(path)); }
-bool IsAbsolutePathW(const String& path) { return IsAbsolute(WideUnits(path)); }
+bool IsAbsolutePath(const String& path)
+{
+    return IsAbsolute(NarrowUnits(path));
+}
+bool IsAbsolutePathW(const String& path)
+{
+    return IsAbsolute(WideUnits(path));
+}
 
-int LastSeparator(const String& path) { return LastSeparatorOf(NarrowUnits(path)); }
-int LastSeparatorW(const String& path) { return LastSeparatorOf(WideUnits(path)); }
+int LastSeparator(const String& path)
+{
+    return LastSeparatorOf(NarrowUnits(path));
+}
+int LastSeparatorW(const String& path)
+{
+    return LastSeparatorOf(WideUnits(path));
+}
 
-String DirectoryPart(const String& path) { return DirectoryPartOf(NarrowUnits(path)); }
-String DirectoryPartW(const String& path) { return DirectoryPartOf(WideUnits(path)); }
+String DirectoryPart(const String& path)
+{
+    return DirectoryPartOf(NarrowUnits(path));
+}
+String DirectoryPartW(const String& path)
+{
+    return DirectoryPartOf(WideUnits(path));
+}
 
-String FileNamePart(const String& path) { return FileNamePartOf(NarrowUnits(path)); }
-String FileNamePartW(const String& path) { return FileNamePartOf(WideUnits(path)); }
+String FileNamePart(const String& path)
+{
+    return FileNamePartOf(NarrowUnits(path));
+}
+String FileNamePartW(const String& path)
+{
+    return FileNamePartOf(WideUnits(path));
+}
 
-int ExtensionPos(const String& path) { return ExtensionPosOf(NarrowUnits(path)); }
-int ExtensionPosW(const String& path) { return ExtensionPosOf(WideUnits(path)); }
+int ExtensionPos(const String& path)
+{
+    return ExtensionPosOf(NarrowUnits(path));
+}
+int ExtensionPosW(const String& path)
+{
+    return ExtensionPosOf(WideUnits(path));
+}
 
 void SplitExtension(const String& path, String& base, String& ext)
 {
@@ -331,8 +387,14 @@ void EnsureTrailingSeparatorW(String& path)
         path.EnsureSuffixCharW(L'\\');
 }
 
-void StripTrailingSeparator(String& path) { path.StripSuffixChar('\\'); }
-void StripTrailingSeparatorW(String& path) { path.StripSuffixCharW(L'\\'); }
+void StripTrailingSeparator(String& path)
+{
+    path.StripSuffixChar('\\');
+}
+void StripTrailingSeparatorW(String& path)
+{
+    path.StripSuffixCharW(L'\\');
+}
 
 String NumberedName(const String& path, int n, int flags)
 {
@@ -344,7 +406,10 @@ String NumberedNameW(const String& path, int n, int flags)
     return NumberedNameOf(WideUnits(path), n, flags);
 }
 
-String LongPathNameW(const String& path) { return LongOrSame(path); }
+String LongPathNameW(const String& path)
+{
+    return LongOrSame(path);
+}
 
 String FullPathNameW(const String& path)
 {
@@ -361,7 +426,10 @@ String FullPathNameW(const String& path)
     full.SetLengthW(static_cast<int>(units));
     return full;
 }
-String ShortPathNameW(const String& path) { return ShortOrSame(path); }
+String ShortPathNameW(const String& path)
+{
+    return ShortOrSame(path);
+}
 
 String LongPathName(const String& path)
 {
@@ -372,15 +440,23 @@ String LongPathName(const String& path)
 String ShortPathName(const String& path)
 {
     String converted;
-    return SystemPathForm(GetShortPathNameW, WidePath(path), converted) ? NarrowPath(converted)
-                                                                          : path;
+    return SystemPathForm(GetShortPathNameW, WidePath(path), converted) ? NarrowPath(converted) : path;
 }
 
-bool SamePath(const String& a, const String& b) { return SamePathW(WidePath(a), WidePath(b)); }
+bool SamePath(const String& a, const String& b)
+{
+    return SamePathW(WidePath(a), WidePath(b));
+}
 
-bool SamePathW(const String& a, const String& b) { return a.EqualsNoCaseW(b.DataW(), b.LengthW()); }
+bool SamePathW(const String& a, const String& b)
+{
+    return a.EqualsNoCaseW(b.DataW(), b.LengthW());
+}
 
-bool SameFile(const String& a, const String& b) { return SameFileW(WidePath(a), WidePath(b)); }
+bool SameFile(const String& a, const String& b)
+{
+    return SameFileW(WidePath(a), WidePath(b));
+}
 
 bool SameFileW(const String& a, const String& b)
 {
@@ -391,7 +467,10 @@ bool SameFileW(const String& a, const String& b)
            first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
-String CurrentDirectory() { return NarrowPath(CurrentDirectoryW()); }
+String CurrentDirectory()
+{
+    return NarrowPath(CurrentDirectoryW());
+}
 
 String CurrentDirectoryW()
 {
@@ -405,6 +484,12 @@ String CurrentDirectoryW()
     return directory;
 }
 
-bool SetCurrentDirectory(const String& path) { return SetCurrentDirectoryW(WidePath(path)); }
+bool SetCurrentDirectory(const String& path)
+{
+    return SetCurrentDirectoryW(WidePath(path));
+}
 
-bool SetCurrentDirectoryW(const String& path) { return ::SetCurrentDirectoryW(path.DataW()) != 0; }
+bool SetCurrentDirectoryW(const String& path)
+{
+    return ::SetCurrentDirectoryW(path.DataW()) != 0;
+}

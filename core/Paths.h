@@ -15,9 +15,9 @@ String WidePath(const String& narrow);
 String NarrowPath(const String& wide);
 
 // IsValidPath flags.
-constexpr int PathAllowStar = 0x1;        // '*' is allowed
-constexpr int PathAllowWildcards = 0x2;   // '*' and '?' are allowed
-constexpr int PathTrimBlanks = 0x4;       // trim blanks before testing
+constexpr int PathAllowStar = 0x1;       // '*' is allowed
+constexpr int PathAllowWildcards = 0x2;  // '*' and '?' are allowed
+constexpr int PathTrimBlanks = 0x4;      // trim blanks before testing
 
 bool IsValidPath(const String& path, int flags = 0);
 bool IsValidPathW(const String& path, int flags = 0);

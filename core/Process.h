@@ -5,7 +5,7 @@
 #include "core/Win32.h"
 
 // RunProcess flags.
-constexpr unsigned RunWait = 0x1;                // wait for the end, return the exit code
+constexpr unsigned RunWait = 0x1;  // wait for the end, return the exit code
 constexpr unsigned RunNewConsole = 0x2;
 constexpr unsigned RunIdlePriority = 0x4;
 constexpr unsigned RunHighPriority = 0x8;
@@ -15,7 +15,7 @@ constexpr unsigned RunMinimized = 0x40;
 constexpr unsigned RunErrorBox = 0x80;           // tell the user when it cannot start
 constexpr unsigned RunDispatchMessages = 0x100;  // keep this thread's windows alive while waiting
 constexpr unsigned RunInheritHandles = 0x200;
-constexpr unsigned RunInProgramFolder = 0x800;   // no folder given: the program's own folder
+constexpr unsigned RunInProgramFolder = 0x800;  // no folder given: the program's own folder
 
 // RunProcess results besides an exit code.
 constexpr unsigned RunNotStarted = 0x80000000u;

@@ -15,8 +15,10 @@ alignas(4) const char kEmptyBlock[4] = {};
 
 int ExactCapacity(int n)
 {
-    if (n < 64) return n + 2;
-    if (n < 16384) return n + 40;
+    if (n < 64)
+        return n + 2;
+    if (n < 16384)
+        return n + 40;
     CORE_CHECK(n <= 0x7FFFFFFF - 1024);
     return n + 1024;
 }
@@ -24,18 +26,23 @@ int ExactCapacity(int n)
 int GrowthCapacity(int n)
 {
     std::int64_t extra;
-    if (n < 128) extra = n + 14;
-    else if (n <= 4095) extra = n + 48;
-    else if (n < 16384) extra = n + 96;
-    else extra = n + 2048;
+    if (n < 128)
+        extra = n + 14;
+    else if (n <= 4095)
+        extra = n + 48;
+    else if (n < 16384)
+        extra = n + 96;
+    else
+        extra = n + 2048;
     const std::int64_t capacity = static_cast<std::int64_t>(n) + extra;
-    if (capacity <= 0x7FFFFFFF) return static_cast<int>(capacity);
+    if (capacity <= 0x7FFFFFFF)
+        return static_cast<int>(capacity);
     // Near the 2 GiB limit there is no room to double: take what is needed.
     CORE_CHECK(n <= 0x7FFFFFFF - 2);
     return n + 2;
 }
 
-} // namespace
+}  // namespace
 
 const char kBlanks[] = " \r\n\t";
 const wchar_t kBlanksW[] = L" \r\n\t";
@@ -75,7 +82,8 @@ String& String::operator=(const String& other)
 
 String& String::operator=(String&& other) noexcept
 {
-    if (&other != this) Take(other);
+    if (&other != this)
+        Take(other);
     return *this;
 }
 
@@ -131,12 +139,14 @@ void String::ResizeGrowing(int n)
 
 void String::Assign(const char* ptr, int len)
 {
-    if (ptr && len == kWholeText) len = static_cast<int>(std::strlen(ptr));
+    if (ptr && len == kWholeText)
+        len = static_cast<int>(std::strlen(ptr));
     if (!ptr || len < 1) {
         Free();
         return;
     }
-    if (ptr == data_ && len == length_) return;
+    if (ptr == data_ && len == length_)
+        return;
     if (data_ && ptr >= data_ && ptr < data_ + capacity_) {
         // A piece of our own block: fill a fresh block before releasing this one.
         String fresh;
@@ -151,18 +161,21 @@ void String::Assign(const char* ptr, int len)
 
 void String::AssignW(const wchar_t* ptr, int n)
 {
-    if (ptr && n == kWholeText) n = static_cast<int>(std::wcslen(ptr));
+    if (ptr && n == kWholeText)
+        n = static_cast<int>(std::wcslen(ptr));
     Assign(reinterpret_cast<const char*>(ptr), UnitsToBytes(n));
 }
 
 void String::AssignCopy(const String& other)
 {
-    if (&other != this) Assign(other.data_, other.length_);
+    if (&other != this)
+        Assign(other.data_, other.length_);
 }
 
 void String::Take(String& other)
 {
-    if (&other == this) return;
+    if (&other == this)
+        return;
     CoreFree(data_);
     data_ = other.data_;
     length_ = other.length_;
@@ -174,7 +187,8 @@ void String::Take(String& other)
 void String::Adopt(void* block, int n)
 {
     Free();
-    if (!block) return;
+    if (!block)
+        return;
     if (n < 1) {
         CoreFree(block);
         return;
@@ -206,17 +220,21 @@ void String::SetLengthW(int n)
 
 void String::Reserve(int n)
 {
-    if (n <= capacity_) return;
-    if (n < length_ + 2) n = length_ + 2;
+    if (n <= capacity_)
+        return;
+    if (n < length_ + 2)
+        n = length_ + 2;
     const bool fresh = !data_;
     data_ = static_cast<char*>(CoreRealloc(data_, n));
     capacity_ = n;
-    if (fresh) data_[0] = data_[1] = 0;
+    if (fresh)
+        data_[0] = data_[1] = 0;
 }
 
 void String::Truncate()
 {
-    if (!data_) return;
+    if (!data_)
+        return;
     length_ = 0;
     data_[0] = data_[1] = 0;
 }
@@ -244,28 +262,30 @@ char* String::PtrAt(int i)
 
 wchar_t* String::PtrAtW(int i)
 {
-    return static_cast<unsigned>(i) < static_cast<unsigned>(LengthW())
-               ? reinterpret_cast<wchar_t*>(data_) + i
-               : nullptr;
+    return static_cast<unsigned>(i) < static_cast<unsigned>(LengthW()) ? reinterpret_cast<wchar_t*>(data_) + i
+                                                                       : nullptr;
 }
 
 bool String::SetAt(int i, char c)
 {
     char* p = PtrAt(i);
-    if (p) *p = c;
+    if (p)
+        *p = c;
     return p != nullptr;
 }
 
 bool String::SetAtW(int i, wchar_t c)
 {
     wchar_t* p = PtrAtW(i);
-    if (p) *p = c;
+    if (p)
+        *p = c;
     return p != nullptr;
 }
 
 char* String::AppendSpace(int n)
 {
-    if (n <= 0) return data_ ? data_ + length_ : nullptr;
+    if (n <= 0)
+        return data_ ? data_ + length_ : nullptr;
     CORE_CHECK(n <= 0x7FFFFFFF - 2 - length_);
     const int old = length_;
     ResizeGrowing(old + n);
@@ -274,11 +294,16 @@ char* String::AppendSpace(int n)
 
 char* String::MakeRoom(int pos, int count, int srclen)
 {
-    if (pos < 0 || pos > length_) return nullptr;
-    if (count > length_ - pos) count = length_ - pos;
-    if (count < 0) count = 0;
-    if (srclen < 0) srclen = 0;
-    if (count == 0 && srclen == 0) return nullptr;
+    if (pos < 0 || pos > length_)
+        return nullptr;
+    if (count > length_ - pos)
+        count = length_ - pos;
+    if (count < 0)
+        count = 0;
+    if (srclen < 0)
+        srclen = 0;
+    if (count == 0 && srclen == 0)
+        return nullptr;
     CORE_CHECK(srclen - count <= 0x7FFFFFFF - 2 - length_);
     const int tail = length_ - pos - count;
     const int newLength = length_ - count + srclen;
@@ -297,9 +322,12 @@ char* String::MakeRoom(int pos, int count, int srclen)
 bool String::Replace(int pos, int count, const void* src, int srclen)
 {
     const char* source = static_cast<const char*>(src);
-    if (!source) srclen = 0;
-    else if (srclen == kWholeText) srclen = static_cast<int>(std::strlen(source));
-    if (pos < 0 || pos > length_ || (count <= 0 && srclen < 1)) return false;
+    if (!source)
+        srclen = 0;
+    else if (srclen == kWholeText)
+        srclen = static_cast<int>(std::strlen(source));
+    if (pos < 0 || pos > length_ || (count <= 0 && srclen < 1))
+        return false;
     if (data_ && source >= data_ && source < data_ + capacity_ && srclen > 0) {
         // The source is part of this block, which the edit moves and may
         // re-allocate: work from a copy.
@@ -307,14 +335,18 @@ bool String::Replace(int pos, int count, const void* src, int srclen)
         return Replace(pos, count, copy.data_, copy.length_);
     }
     char* target = MakeRoom(pos, count, srclen);
-    if (!target) return false;
-    if (srclen > 0) std::memcpy(target, source, srclen);
+    if (!target)
+        return false;
+    if (srclen > 0)
+        std::memcpy(target, source, srclen);
     return true;
 }
 
 bool String::ReplaceW(int pos, int count, const wchar_t* src, int srcn)
 {
-    if (src && srcn == kWholeText) srcn = static_cast<int>(std::wcslen(src));
-    if (pos < 0 || pos > LengthW()) return false;
+    if (src && srcn == kWholeText)
+        srcn = static_cast<int>(std::wcslen(src));
+    if (pos < 0 || pos > LengthW())
+        return false;
     return Replace(pos * 2, UnitsToBytes(count), src, UnitsToBytes(srcn));
 }

@@ -27,27 +27,27 @@ extern const char kBlanks[];
 extern const wchar_t kBlanksW[];
 
 // Find flags, shared by narrow and wide searches and by the replace engine.
-constexpr int FindNoCase = 0x1;           // letters compare without case
-constexpr int FindWholeWord = 0x2;        // neighbours of a hit must not be word characters
-constexpr int FindAnyCharMark = 0x4;      // '?' in the pattern matches any one character
-constexpr int FindFirstOnly = 0x8;        // ReplaceAll / Remove: stop after the first
-constexpr int FindSkipQuoted = 0x10;      // skip double-quoted sections of the searched text
-constexpr int FindBackward = 0x20;        // search backwards from start
-constexpr int FindReturnEnd = 0x2000;     // return the position after the match
-constexpr int FindCharSet = 0x4000;       // the pattern is a set of characters
-constexpr int FindWildcard = 0x80000;     // '*' wildcard pattern; not with FindBackward
-constexpr int FindHighWordChars = 0x100000;   // bytes 128..255 are word characters
-constexpr int FindWildcardLines = 0x200000;   // text matched by '*' may hold line breaks
+constexpr int FindNoCase = 0x1;              // letters compare without case
+constexpr int FindWholeWord = 0x2;           // neighbours of a hit must not be word characters
+constexpr int FindAnyCharMark = 0x4;         // '?' in the pattern matches any one character
+constexpr int FindFirstOnly = 0x8;           // ReplaceAll / Remove: stop after the first
+constexpr int FindSkipQuoted = 0x10;         // skip double-quoted sections of the searched text
+constexpr int FindBackward = 0x20;           // search backwards from start
+constexpr int FindReturnEnd = 0x2000;        // return the position after the match
+constexpr int FindCharSet = 0x4000;          // the pattern is a set of characters
+constexpr int FindWildcard = 0x80000;        // '*' wildcard pattern; not with FindBackward
+constexpr int FindHighWordChars = 0x100000;  // bytes 128..255 are word characters
+constexpr int FindWildcardLines = 0x200000;  // text matched by '*' may hold line breaks
 
 // Split flags.
-constexpr int SplitKeepEmpty = 0x1;        // deliver empty tokens (also a final one)
-constexpr int SplitAtZero = 0x2;           // a zero byte separates
-constexpr int SplitAtLineBreak = 0x4;      // CR, LF, CR LF and LF CR each separate once
-constexpr int SplitTrim = 0x8;             // trim " \r\n\t" from each token
-constexpr int SplitQuoted = 0x10;          // separators inside double quotes do not separate
-constexpr int SplitKeepSeparator = 0x20;   // the separator stays at the end of its token
-constexpr int SplitUnquote = 0x100;        // remove one pair of enclosing double quotes
-constexpr int SplitDoubledQuote = 0x200;   // with SplitUnquote: "" inside becomes "
+constexpr int SplitKeepEmpty = 0x1;           // deliver empty tokens (also a final one)
+constexpr int SplitAtZero = 0x2;              // a zero byte separates
+constexpr int SplitAtLineBreak = 0x4;         // CR, LF, CR LF and LF CR each separate once
+constexpr int SplitTrim = 0x8;                // trim " \r\n\t" from each token
+constexpr int SplitQuoted = 0x10;             // separators inside double quotes do not separate
+constexpr int SplitKeepSeparator = 0x20;      // the separator stays at the end of its token
+constexpr int SplitUnquote = 0x100;           // remove one pair of enclosing double quotes
+constexpr int SplitDoubledQuote = 0x200;      // with SplitUnquote: "" inside becomes "
 constexpr int SplitDoubledSeparator = 0x400;  // a doubled separator is a literal one
 constexpr int SplitBackslashEscape = 0x800;   // a backslash escapes the next character
 
@@ -80,9 +80,9 @@ public:
     String& operator=(const String& other);
     String& operator=(String&& other) noexcept;
 
-    const char* Data() const;        // never null
-    const wchar_t* DataW() const;    // never null
-    char* Bytes();                   // the block itself, null when empty
+    const char* Data() const;      // never null
+    const wchar_t* DataW() const;  // never null
+    char* Bytes();                 // the block itself, null when empty
     int Length() const { return length_; }
     int LengthW() const { return length_ >> 1; }
     int Capacity() const { return capacity_; }
@@ -106,7 +106,7 @@ public:
 
     char At(int i) const;
     wchar_t AtW(int i) const;
-    char& ByteRef(int i);            // out of range: internal fatal error
+    char& ByteRef(int i);  // out of range: internal fatal error
     char* PtrAt(int i);
     wchar_t* PtrAtW(int i);
     bool SetAt(int i, char c);
@@ -159,8 +159,8 @@ public:
     // The replace engine. Returns the number of replacements, or with
     // FindFirstOnly the position of the one replacement (-1 when none).
     // skip matches are passed over before replacing starts.
-    int ReplaceAll(const char* find, const char* replacement, ReplaceVeto veto = nullptr,
-                   int flags = 0, int maxCount = kWholeText, int start = 0, int skip = 0);
+    int ReplaceAll(const char* find, const char* replacement, ReplaceVeto veto = nullptr, int flags = 0,
+                   int maxCount = kWholeText, int start = 0, int skip = 0);
     int ReplaceAllW(const wchar_t* find, const wchar_t* replacement, ReplaceVeto veto = nullptr,
                     int flags = 0, int maxCount = kWholeText, int start = 0, int skip = 0);
 
@@ -275,15 +275,14 @@ public:
     // An ASCII text that starts with '|' is marked too, so that it reads back
     // unchanged. Both return false (out empty) when the conversion fails.
     static bool ToMarkedNarrow(const wchar_t* wide, String& out, int codePage, int n = kWholeText);
-    static bool FromMarkedNarrow(const char* narrow, String& out, int codePage = -1,
-                                 int len = kWholeText);
+    static bool FromMarkedNarrow(const char* narrow, String& out, int codePage = -1, int len = kWholeText);
     void SwapBytePairs();
     int ToLowerAscii();
     int ToUpperAscii();
     // Wide case mapping with the Latin-1 letters; return the units changed.
     int ToLowerW();
     int ToUpperW();
-    bool IsAscii() const;   // wide
+    bool IsAscii() const;  // wide
     int NormalizeLineBreaks();
     int NormalizeLineBreaksW();
 
@@ -317,8 +316,7 @@ public:
 
     // Cuts a pattern at '*' into portions; "**" is a literal '*'. Returns the
     // number of portions.
-    static int SplitWildcard(const char* pattern, WildcardPortions& portions,
-                             int patternLength = kWholeText);
+    static int SplitWildcard(const char* pattern, WildcardPortions& portions, int patternLength = kWholeText);
     static int SplitWildcardW(const wchar_t* pattern, WildcardPortions& portions,
                               int patternLength = kWholeText);
 

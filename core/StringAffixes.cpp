@@ -22,7 +22,8 @@ template <class Ch>
 int LeadingMembers(const Ch* text, int length, const Ch* set)
 {
     int n = 0;
-    while (n < length && InSet(text[n], set)) ++n;
+    while (n < length && InSet(text[n], set))
+        ++n;
     return n;
 }
 
@@ -30,7 +31,8 @@ template <class Ch>
 int TrailingMembers(const Ch* text, int length, const Ch* set)
 {
     int n = 0;
-    while (n < length && InSet(text[length - 1 - n], set)) ++n;
+    while (n < length && InSet(text[length - 1 - n], set))
+        ++n;
     return n;
 }
 
@@ -47,7 +49,7 @@ int TrailingBreaks(const Ch* text, int length)
     return count;
 }
 
-} // namespace
+}  // namespace
 
 int String::TrimLeft(const char* set)
 {
@@ -113,8 +115,7 @@ bool String::StripPrefix(const char* text)
 
 bool String::StripPrefixNoCase(const char* text)
 {
-    return StartsWith(text, kWholeText, true) &&
-           (EraseFront(static_cast<int>(std::strlen(text))), true);
+    return StartsWith(text, kWholeText, true) && (EraseFront(static_cast<int>(std::strlen(text))), true);
 }
 
 bool String::StripPrefixW(const wchar_t* text)
@@ -124,40 +125,46 @@ bool String::StripPrefixW(const wchar_t* text)
 
 bool String::StripPrefixNoCaseW(const wchar_t* text)
 {
-    return StartsWithW(text, kWholeText, true) &&
-           (EraseFrontW(static_cast<int>(std::wcslen(text))), true);
+    return StartsWithW(text, kWholeText, true) && (EraseFrontW(static_cast<int>(std::wcslen(text))), true);
 }
 
 bool String::StripSuffix(const char* text)
 {
-    if (!text) return false;
+    if (!text)
+        return false;
     const int n = static_cast<int>(std::strlen(text));
-    if (n > length_ || std::memcmp(Data() + length_ - n, text, n) != 0) return false;
+    if (n > length_ || std::memcmp(Data() + length_ - n, text, n) != 0)
+        return false;
     EraseBack(n);
     return true;
 }
 
 bool String::StripSuffixNoCase(const char* text)
 {
-    if (!text) return false;
+    if (!text)
+        return false;
     const int n = static_cast<int>(std::strlen(text));
-    if (n > length_ || CompareTextNoCase(Data() + length_ - n, text, n) != 0) return false;
+    if (n > length_ || CompareTextNoCase(Data() + length_ - n, text, n) != 0)
+        return false;
     EraseBack(n);
     return true;
 }
 
 bool String::StripSuffixW(const wchar_t* text)
 {
-    if (!text) return false;
+    if (!text)
+        return false;
     const int n = static_cast<int>(std::wcslen(text));
-    if (n > LengthW() || std::wmemcmp(DataW() + LengthW() - n, text, n) != 0) return false;
+    if (n > LengthW() || std::wmemcmp(DataW() + LengthW() - n, text, n) != 0)
+        return false;
     EraseBackW(n);
     return true;
 }
 
 bool String::StripSuffixNoCaseW(const wchar_t* text)
 {
-    if (!text) return false;
+    if (!text)
+        return false;
     const int n = static_cast<int>(std::wcslen(text));
     if (n > LengthW() || CompareTextNoCaseW(DataW() + LengthW() - n, n, text, n) != 0)
         return false;
@@ -172,7 +179,8 @@ bool String::StripPrefixChar(char c)
 
 bool String::StripSuffixChar(char c)
 {
-    if (length_ == 0 || data_[length_ - 1] != c) return false;
+    if (length_ == 0 || data_[length_ - 1] != c)
+        return false;
     EraseBack(1);
     return true;
 }
@@ -184,7 +192,8 @@ bool String::StripPrefixCharW(wchar_t c)
 
 bool String::StripSuffixCharW(wchar_t c)
 {
-    if (LengthW() == 0 || AtW(LengthW() - 1) != c) return false;
+    if (LengthW() == 0 || AtW(LengthW() - 1) != c)
+        return false;
     EraseBackW(1);
     return true;
 }
@@ -212,7 +221,8 @@ bool String::EnsureSuffixCharW(wchar_t c)
 bool String::CutAfterLast(char c)
 {
     const int pos = FindLastChar(c);
-    if (pos < 0) return false;
+    if (pos < 0)
+        return false;
     SetLength(pos + 1);
     return true;
 }
@@ -220,7 +230,8 @@ bool String::CutAfterLast(char c)
 bool String::CutAtLast(char c)
 {
     const int pos = FindLastChar(c);
-    if (pos < 0) return false;
+    if (pos < 0)
+        return false;
     SetLength(pos);
     return true;
 }
@@ -228,7 +239,8 @@ bool String::CutAtLast(char c)
 bool String::CutAtFirstOf(const char* set)
 {
     const int pos = FindAnyOf(set);
-    if (pos < 0) return false;
+    if (pos < 0)
+        return false;
     SetLength(pos);
     return true;
 }
@@ -236,7 +248,8 @@ bool String::CutAtFirstOf(const char* set)
 bool String::CutAfterLastW(wchar_t c)
 {
     const int pos = FindLastCharW(c);
-    if (pos < 0) return false;
+    if (pos < 0)
+        return false;
     SetLengthW(pos + 1);
     return true;
 }
@@ -244,7 +257,8 @@ bool String::CutAfterLastW(wchar_t c)
 bool String::CutAtLastW(wchar_t c)
 {
     const int pos = FindLastCharW(c);
-    if (pos < 0) return false;
+    if (pos < 0)
+        return false;
     SetLengthW(pos);
     return true;
 }
@@ -252,7 +266,8 @@ bool String::CutAtLastW(wchar_t c)
 bool String::CutAtFirstOfW(const wchar_t* set)
 {
     const int pos = FindAnyOfW(set);
-    if (pos < 0) return false;
+    if (pos < 0)
+        return false;
     SetLengthW(pos);
     return true;
 }

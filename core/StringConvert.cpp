@@ -35,10 +35,11 @@ bool SystemToWide(const char* src, int len, String& out, UINT codePage)
         flags = 0;
         units = MultiByteToWideChar(codePage, flags, src, len, nullptr, 0);
     }
-    if (units <= 0) return false;
+    if (units <= 0)
+        return false;
     out.SetLengthW(units);
-    return MultiByteToWideChar(codePage, flags, src, len, reinterpret_cast<wchar_t*>(out.Bytes()),
-                               units) == units;
+    return MultiByteToWideChar(codePage, flags, src, len, reinterpret_cast<wchar_t*>(out.Bytes()), units) ==
+           units;
 }
 
 bool SystemToMulti(const wchar_t* src, int n, String& out, int codePage, const char* defaultChar,
@@ -46,23 +47,26 @@ bool SystemToMulti(const wchar_t* src, int n, String& out, int codePage, const c
 {
     const UINT page = SystemCodePage(codePage);
     DWORD flags = 0;
-    if (codePage == kUtf8 || codePage == kUtf7) defaultChar = nullptr;
-    else flags = WC_COMPOSITECHECK | (noBestFit ? WC_NO_BEST_FIT_CHARS : 0);
+    if (codePage == kUtf8 || codePage == kUtf7)
+        defaultChar = nullptr;
+    else
+        flags = WC_COMPOSITECHECK | (noBestFit ? WC_NO_BEST_FIT_CHARS : 0);
     int bytes = WideCharToMultiByte(page, flags, src, n, nullptr, 0, defaultChar, nullptr);
     if (bytes == 0 && flags != 0 && RejectedFlags()) {
         flags = 0;
         bytes = WideCharToMultiByte(page, flags, src, n, nullptr, 0, defaultChar, nullptr);
     }
-    if (bytes <= 0) return false;
+    if (bytes <= 0)
+        return false;
     out.SetLength(bytes);
-    return WideCharToMultiByte(page, flags, src, n, out.Bytes(), bytes, defaultChar, nullptr) ==
-           bytes;
+    return WideCharToMultiByte(page, flags, src, n, out.Bytes(), bytes, defaultChar, nullptr) == bytes;
 }
 
 bool AllBelow128(const wchar_t* text, int n)
 {
     for (int i = 0; i < n; ++i)
-        if (text[i] >= 128) return false;
+        if (text[i] >= 128)
+            return false;
     return true;
 }
 
@@ -85,10 +89,13 @@ int CountBreakChanges(const Ch* text, int n, String* out)
         } else {
             isBreak = false;
         }
-        if (!out) continue;
+        if (!out)
+            continue;
         if (!isBreak) {
-            if constexpr (sizeof(Ch) == 1) out->AppendChar(c);
-            else out->AppendCharW(c);
+            if constexpr (sizeof(Ch) == 1)
+                out->AppendChar(c);
+            else
+                out->AppendCharW(c);
         } else if constexpr (sizeof(Ch) == 1) {
             out->Append("\r\n", 2);
         } else {
@@ -111,11 +118,12 @@ int MapInPlace(Unit* units, int n, Map map)
     return changed;
 }
 
-} // namespace
+}  // namespace
 
 void String::WidenLatin1(const char* text, int len)
 {
-    if (text && len == kWholeText) len = static_cast<int>(std::strlen(text));
+    if (text && len == kWholeText)
+        len = static_cast<int>(std::strlen(text));
     if (!text || len < 1) {
         Free();
         return;
@@ -123,7 +131,8 @@ void String::WidenLatin1(const char* text, int len)
     String wide;
     wide.SetLengthW(len);
     wchar_t* units = reinterpret_cast<wchar_t*>(wide.data_);
-    for (int i = 0; i < len; ++i) units[i] = static_cast<unsigned char>(text[i]);
+    for (int i = 0; i < len; ++i)
+        units[i] = static_cast<unsigned char>(text[i]);
     Take(wide);
 }
 
@@ -131,21 +140,25 @@ void String::NarrowLowByte(String& dest) const
 {
     const int n = LengthW();
     const wchar_t* units = DataW();
-    if (&dest != this) dest.SetLength(n);
+    if (&dest != this)
+        dest.SetLength(n);
     // Byte i is written after code unit i has been read, so in place is safe.
     char* bytes = dest.data_;
-    for (int i = 0; i < n; ++i) bytes[i] = static_cast<char>(units[i] & 0xFF);
+    for (int i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>(units[i] & 0xFF);
     dest.SetLength(n);
 }
 
 bool String::MultiToWide(const char* src, int len, String& dest, int codePage)
 {
-    if (src && len == kWholeText) len = static_cast<int>(std::strlen(src));
-    String result;   // src may lie inside dest
+    if (src && len == kWholeText)
+        len = static_cast<int>(std::strlen(src));
+    String result;  // src may lie inside dest
     if (src && len > 0) {
         if (codePage == kUtf16LE || codePage == kUtf16BE) {
             result.Assign(src, len);
-            if (codePage == kUtf16BE) result.SwapBytePairs();
+            if (codePage == kUtf16BE)
+                result.SwapBytePairs();
         } else if (!SystemToWide(src, len, result, SystemCodePage(codePage))) {
             result.Free();
         }
@@ -154,14 +167,17 @@ bool String::MultiToWide(const char* src, int len, String& dest, int codePage)
     return !dest.IsEmpty();
 }
 
-bool String::WideToMulti(const wchar_t* src, int n, String& dest, int codePage,
-                         const char* defaultChar, bool noBestFit)
+bool String::WideToMulti(const wchar_t* src, int n, String& dest, int codePage, const char* defaultChar,
+                         bool noBestFit)
 {
-    if (src && n == kWholeText) n = static_cast<int>(std::wcslen(src));
+    if (src && n == kWholeText)
+        n = static_cast<int>(std::wcslen(src));
     String result;
     if (src && n > 0) {
-        if (codePage == kUtf16LE) result.AssignW(src, n);
-        else if (!SystemToMulti(src, n, result, codePage, defaultChar, noBestFit)) result.Free();
+        if (codePage == kUtf16LE)
+            result.AssignW(src, n);
+        else if (!SystemToMulti(src, n, result, codePage, defaultChar, noBestFit))
+            result.Free();
     }
     dest.Take(result);
     return !dest.IsEmpty();
@@ -169,17 +185,21 @@ bool String::WideToMulti(const wchar_t* src, int n, String& dest, int codePage,
 
 int String::DetectBom() const
 {
-    if (length_ < 2) return 1;
+    if (length_ < 2)
+        return 1;
     const unsigned char first = data_[0];
     const unsigned char second = data_[1];
-    if (first == 0xFF && second == 0xFE) return 2;
-    if (first == 0xFE && second == 0xFF) return 3;
+    if (first == 0xFF && second == 0xFE)
+        return 2;
+    if (first == 0xFE && second == 0xFF)
+        return 3;
     return 1;
 }
 
 bool String::ToMarkedNarrow(const wchar_t* wide, String& out, int codePage, int n)
 {
-    if (wide && n == kWholeText) n = static_cast<int>(std::wcslen(wide));
+    if (wide && n == kWholeText)
+        n = static_cast<int>(std::wcslen(wide));
     if (!wide || n < 1) {
         out.Free();
         return true;
@@ -214,7 +234,8 @@ bool String::ToMarkedNarrow(const wchar_t* wide, String& out, int codePage, int 
 
 bool String::FromMarkedNarrow(const char* narrow, String& out, int codePage, int len)
 {
-    if (narrow && len == kWholeText) len = static_cast<int>(std::strlen(narrow));
+    if (narrow && len == kWholeText)
+        len = static_cast<int>(std::strlen(narrow));
     if (!narrow || len < 1) {
         out.Free();
         return true;
@@ -269,7 +290,8 @@ bool String::IsAscii() const
 
 int String::NormalizeLineBreaks()
 {
-    if (CountBreakChanges(Data(), length_, nullptr) == 0) return 0;
+    if (CountBreakChanges(Data(), length_, nullptr) == 0)
+        return 0;
     String result;
     result.Reserve(length_ * 2 + 2);
     const int changed = CountBreakChanges(Data(), length_, &result);
@@ -279,7 +301,8 @@ int String::NormalizeLineBreaks()
 
 int String::NormalizeLineBreaksW()
 {
-    if (CountBreakChanges(DataW(), LengthW(), nullptr) == 0) return 0;
+    if (CountBreakChanges(DataW(), LengthW(), nullptr) == 0)
+        return 0;
     String result;
     result.Reserve(length_ * 2 + 2);
     const int changed = CountBreakChanges(DataW(), LengthW(), &result);

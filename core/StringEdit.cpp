@@ -39,12 +39,14 @@ void AppendList(String& target, const Ch* first, va_list args)
     va_copy(measure, args);
     const int total = TotalLength(measure, first);
     va_end(measure);
-    if (total == 0) return;
+    if (total == 0)
+        return;
     target.Reserve(target.Length() + total + 1024);
-    for (const Ch* text = first; text; text = va_arg(args, const Ch*)) AppendText(target, text);
+    for (const Ch* text = first; text; text = va_arg(args, const Ch*))
+        AppendText(target, text);
 }
 
-} // namespace
+}  // namespace
 
 bool String::Insert(int pos, const char* text)
 {
@@ -99,14 +101,16 @@ void String::AppendAllW(const wchar_t* first, ...)
 
 void String::AppendLine(const char* text)
 {
-    if (text) Append(text);
+    if (text)
+        Append(text);
     Append("\r\n", 2);
 }
 
 void String::EnsureTrailingNewline()
 {
     const char last = At(length_ - 1);
-    if (last != '\r' && last != '\n') Append("\r\n", 2);
+    if (last != '\r' && last != '\n')
+        Append("\r\n", 2);
 }
 
 void String::Append2(const char* text, const String& other)
@@ -138,37 +142,47 @@ bool String::EraseW(int pos, int count)
 
 int String::EraseFront(int n)
 {
-    if (n > length_) n = length_;
-    if (n <= 0) return 0;
+    if (n > length_)
+        n = length_;
+    if (n <= 0)
+        return 0;
     Replace(0, n, nullptr, 0);
     return n;
 }
 
 int String::EraseFrontW(int n)
 {
-    if (n > LengthW()) n = LengthW();
-    if (n <= 0) return 0;
+    if (n > LengthW())
+        n = LengthW();
+    if (n <= 0)
+        return 0;
     ReplaceW(0, n, nullptr, 0);
     return n;
 }
 
 void String::EraseBack(int n)
 {
-    if (n >= length_) Free();
-    else if (n > 0) Replace(length_ - n, n, nullptr, 0);
+    if (n >= length_)
+        Free();
+    else if (n > 0)
+        Replace(length_ - n, n, nullptr, 0);
 }
 
 void String::EraseBackW(int n)
 {
-    if (n >= LengthW()) Free();
-    else if (n > 0) ReplaceW(LengthW() - n, n, nullptr, 0);
+    if (n >= LengthW())
+        Free();
+    else if (n > 0)
+        ReplaceW(LengthW() - n, n, nullptr, 0);
 }
 
 bool String::Fill(int pos, int count, char byte)
 {
-    if (count < 1) return false;
+    if (count < 1)
+        return false;
     char* target = MakeRoom(pos, count, count);
-    if (!target) return false;
+    if (!target)
+        return false;
     std::memset(target, byte, count);
     return true;
 }
@@ -176,19 +190,24 @@ bool String::Fill(int pos, int count, char byte)
 bool String::Repeat(int pos, int count, const char* text, int times)
 {
     const int textLength = text ? static_cast<int>(std::strlen(text)) : 0;
-    if (times < 0) times = 0;
+    if (times < 0)
+        times = 0;
     CORE_CHECK(textLength == 0 || times <= 0x7FFFFFFF / textLength);
-    const String piece(text, textLength);   // text may lie inside this block
+    const String piece(text, textLength);  // text may lie inside this block
     char* target = MakeRoom(pos, count, textLength * times);
-    if (!target) return false;
-    for (int i = 0; i < times; ++i) std::memcpy(target + i * textLength, piece.Data(), textLength);
+    if (!target)
+        return false;
+    for (int i = 0; i < times; ++i)
+        std::memcpy(target + i * textLength, piece.Data(), textLength);
     return true;
 }
 
 void String::Substring(String& dest, int pos, int count) const
 {
-    if (pos < 0) pos = 0;
-    if (count > length_ - pos) count = length_ - pos;
+    if (pos < 0)
+        pos = 0;
+    if (count > length_ - pos)
+        count = length_ - pos;
     if (count <= 0) {
         dest.Free();
         return;
@@ -203,7 +222,8 @@ void String::Substring(String& dest, int pos, int count) const
 
 void String::SubstringW(String& dest, int pos, int count) const
 {
-    if (pos < 0) pos = 0;
+    if (pos < 0)
+        pos = 0;
     if (pos >= LengthW()) {
         dest.Free();
         return;

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kFormatBuffer = 65536;   // characters, terminator included
+constexpr int kFormatBuffer = 65536;  // characters, terminator included
 
 // Wide formats follow the system's convention (%s and %c take wide
 // arguments, %hs and %hc narrow ones); the renderer is the same as for
@@ -15,14 +15,16 @@ void SpellForRenderer(const wchar_t* format, String& out)
 {
     for (const wchar_t* p = format; *p; ++p) {
         out.AppendCharW(*p);
-        if (*p != L'%') continue;
-        while (p[1] && wcschr(L"-+ #0123456789.*", p[1])) out.AppendCharW(*++p);
+        if (*p != L'%')
+            continue;
+        while (p[1] && wcschr(L"-+ #0123456789.*", p[1]))
+            out.AppendCharW(*++p);
         if (p[1] == L'%') {
             out.AppendCharW(*++p);
         } else if (p[1] == L's' || p[1] == L'c') {
             out.AppendCharW(L'l');
         } else if (p[1] == L'h' && (p[2] == L's' || p[2] == L'c')) {
-            ++p;   // narrow argument: the C spelling has no prefix
+            ++p;  // narrow argument: the C spelling has no prefix
         } else if (p[1] == L'w' && (p[2] == L's' || p[2] == L'c')) {
             ++p;
             out.AppendCharW(L'l');
@@ -30,7 +32,7 @@ void SpellForRenderer(const wchar_t* format, String& out)
     }
 }
 
-} // namespace
+}  // namespace
 
 int FormatText(char* buffer, int capacity, const char* format, ...)
 {
@@ -43,7 +45,8 @@ int FormatText(char* buffer, int capacity, const char* format, ...)
 
 int FormatTextV(char* buffer, int capacity, const char* format, va_list args)
 {
-    if (capacity <= 0) return 0;
+    if (capacity <= 0)
+        return 0;
     const int needed = __mingw_vsnprintf(buffer, capacity, format, args);
     if (needed < 0) {
         buffer[0] = 0;
@@ -54,7 +57,8 @@ int FormatTextV(char* buffer, int capacity, const char* format, va_list args)
 
 int FormatTextWV(wchar_t* buffer, int capacity, const wchar_t* format, va_list args)
 {
-    if (capacity <= 0) return 0;
+    if (capacity <= 0)
+        return 0;
     String spelled;
     SpellForRenderer(format, spelled);
     const int needed = __mingw_vsnwprintf(buffer, capacity, spelled.DataW(), args);

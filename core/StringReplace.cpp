@@ -11,14 +11,14 @@
 
 namespace {
 
-bool MatchText(const char* text, int length, const char* find, int findLength, int start,
-               int flags, TextMatch& match, WildcardPortions* portions)
+bool MatchText(const char* text, int length, const char* find, int findLength, int start, int flags,
+               TextMatch& match, WildcardPortions* portions)
 {
     return MatchInText(text, length, find, findLength, start, flags, match, portions);
 }
 
-bool MatchText(const wchar_t* text, int length, const wchar_t* find, int findLength, int start,
-               int flags, TextMatch& match, WildcardPortions* portions)
+bool MatchText(const wchar_t* text, int length, const wchar_t* find, int findLength, int start, int flags,
+               TextMatch& match, WildcardPortions* portions)
 {
     return MatchInTextW(text, length, find, findLength, start, flags, match, portions);
 }
@@ -34,8 +34,7 @@ template <class Ch>
 class ReplaceEngine {
 public:
     ReplaceEngine(String& target, const Ch* find, const Ch* replacement, int flags)
-        : target_(target), find_(find), replacement_(replacement ? replacement : EmptyText()),
-          flags_(flags)
+        : target_(target), find_(find), replacement_(replacement ? replacement : EmptyText()), flags_(flags)
     {
         findLength_ = static_cast<int>(std::char_traits<Ch>::length(find));
         replacementLength_ = static_cast<int>(std::char_traits<Ch>::length(replacement_));
@@ -48,13 +47,16 @@ public:
         matchLength_ = (flags & FindCharSet) ? 1 : findLength_;
         if ((flags & FindAnyCharMark) && !(flags & FindCharSet))
             for (int i = 0; i < findLength_; ++i)
-                if (find_[i] == Ch('?')) markOffsets_.Add(i);
+                if (find_[i] == Ch('?'))
+                    markOffsets_.Add(i);
     }
 
     int Run(ReplaceVeto veto, int maxCount, int start, int skip)
     {
-        if (findLength_ <= 0) return Result(0, -1);
-        if (flags_ & FindFirstOnly) maxCount = 1;
+        if (findLength_ <= 0)
+            return Result(0, -1);
+        if (flags_ & FindFirstOnly)
+            maxCount = 1;
         const bool inPlace = !wildcard_ && replacementLength_ == matchLength_;
         const bool backward = (flags_ & FindBackward) && !wildcard_;
         const int searchFlags = flags_ & ~(FindReturnEnd | FindFirstOnly);
@@ -63,9 +65,8 @@ public:
         int replaced = 0;
         int firstPosition = -1;
         TextMatch match;
-        while (replaced < maxCount &&
-               MatchText(Text(), Length(), find_, findLength_, next, searchFlags, match,
-                         wildcard_ ? &patternPortions_ : nullptr)) {
+        while (replaced < maxCount && MatchText(Text(), Length(), find_, findLength_, next, searchFlags,
+                                                match, wildcard_ ? &patternPortions_ : nullptr)) {
             // Continue after the match, or before it backwards, so that no
             // replacement is searched again.
             const int step = match.length > 0 ? match.length : 1;
@@ -73,14 +74,19 @@ public:
             if (skipped < skip) {
                 ++skipped;
             } else if (!(veto && veto(target_, match.position, match.length))) {
-                if (inPlace) ReplaceInPlace(match);
-                else Remember(match);
-                if (firstPosition < 0) firstPosition = match.position;
+                if (inPlace)
+                    ReplaceInPlace(match);
+                else
+                    Remember(match);
+                if (firstPosition < 0)
+                    firstPosition = match.position;
                 ++replaced;
             }
-            if (backward && next < 0) break;
+            if (backward && next < 0)
+                break;
         }
-        if (!inPlace && replaced > 0) Assemble(backward);
+        if (!inPlace && replaced > 0)
+            Assemble(backward);
         return Result(replaced, firstPosition);
     }
 
@@ -102,8 +108,10 @@ private:
     void Remember(const TextMatch& match)
     {
         pending_.Add({match, hits_.Count()});
-        if (!wildcard_) return;
-        for (int i = 0; i < patternPortions_.Count(); ++i) hits_.Add(patternPortions_[i].hit);
+        if (!wildcard_)
+            return;
+        for (int i = 0; i < patternPortions_.Count(); ++i)
+            hits_.Add(patternPortions_[i].hit);
     }
 
     // Writes (or, with a null out, only measures) the replacement for one
@@ -113,16 +121,17 @@ private:
         const Ch* text = Text();
         int n = 0;
         auto put = [&](const Ch* from, int count) {
-            if (out && count > 0) std::memcpy(out + n, from, count * sizeof(Ch));
+            if (out && count > 0)
+                std::memcpy(out + n, from, count * sizeof(Ch));
             n += count;
         };
         if (wildcard_) {
             const int stars = patternPortions_.Count() - 1;
             for (int j = 0; j < replacementPortions_.Count(); ++j) {
                 const String& piece = replacementPortions_[j].text;
-                put(reinterpret_cast<const Ch*>(piece.Data()),
-                    piece.Length() / static_cast<int>(sizeof(Ch)));
-                if (j + 1 == replacementPortions_.Count() || j >= stars) continue;
+                put(reinterpret_cast<const Ch*>(piece.Data()), piece.Length() / static_cast<int>(sizeof(Ch)));
+                if (j + 1 == replacementPortions_.Count() || j >= stars)
+                    continue;
                 const WildcardA_Occurrence& before = hits_[pending.firstHit + j];
                 const WildcardA_Occurrence& after = hits_[pending.firstHit + j + 1];
                 const int from = before.position + before.length;
@@ -144,7 +153,8 @@ private:
     {
         PodBuffer<Ch> piece;
         const PendingReplacement pending{match, 0};
-        for (int i = 0; i < replacementLength_; ++i) piece.Add(Ch());
+        for (int i = 0; i < replacementLength_; ++i)
+            piece.Add(Ch());
         Emit(pending, &piece[0]);
         std::memcpy(target_.Bytes() + match.position * sizeof(Ch), piece.Items(),
                     replacementLength_ * sizeof(Ch));
@@ -189,26 +199,28 @@ private:
     PodBuffer<WildcardA_Occurrence> hits_;
 };
 
-} // namespace
+}  // namespace
 
-int String::ReplaceAll(const char* find, const char* replacement, ReplaceVeto veto, int flags,
-                       int maxCount, int start, int skip)
+int String::ReplaceAll(const char* find, const char* replacement, ReplaceVeto veto, int flags, int maxCount,
+                       int start, int skip)
 {
-    if (!find) return (flags & FindFirstOnly) ? -1 : 0;
+    if (!find)
+        return (flags & FindFirstOnly) ? -1 : 0;
     return ReplaceEngine<char>(*this, find, replacement, flags).Run(veto, maxCount, start, skip);
 }
 
-int String::ReplaceAllW(const wchar_t* find, const wchar_t* replacement, ReplaceVeto veto,
-                        int flags, int maxCount, int start, int skip)
+int String::ReplaceAllW(const wchar_t* find, const wchar_t* replacement, ReplaceVeto veto, int flags,
+                        int maxCount, int start, int skip)
 {
-    if (!find) return (flags & FindFirstOnly) ? -1 : 0;
-    return ReplaceEngine<wchar_t>(*this, find, replacement, flags)
-        .Run(veto, maxCount, start, skip);
+    if (!find)
+        return (flags & FindFirstOnly) ? -1 : 0;
+    return ReplaceEngine<wchar_t>(*this, find, replacement, flags).Run(veto, maxCount, start, skip);
 }
 
 int String::Remove(const char* set, int flags, int start)
 {
-    if (!set || !*set) return 0;
+    if (!set || !*set)
+        return 0;
     const int setLength = static_cast<int>(std::strlen(set));
     const int searchFlags =
         (flags & ~(FindFirstOnly | FindReturnEnd | FindBackward | FindWildcard)) | FindCharSet;
@@ -220,9 +232,11 @@ int String::Remove(const char* set, int flags, int start)
         kept.Append(data_ + copied, pos - copied);
         copied = pos + 1;
         ++removed;
-        if (flags & FindFirstOnly) break;
+        if (flags & FindFirstOnly)
+            break;
     }
-    if (removed == 0) return 0;
+    if (removed == 0)
+        return 0;
     kept.Append(data_ + copied, length_ - copied);
     Take(kept);
     return removed;

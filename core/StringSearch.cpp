@@ -23,8 +23,10 @@ int FindNotOfSet(const Ch* text, int length, const Ch* set, int start)
     const int setLength = MeasureSet(set);
     for (int i = start < 0 ? 0 : start; i < length; ++i) {
         bool member = false;
-        for (int j = 0; j < setLength && !member; ++j) member = set[j] == text[i];
-        if (!member) return i;
+        for (int j = 0; j < setLength && !member; ++j)
+            member = set[j] == text[i];
+        if (!member)
+            return i;
     }
     return -1;
 }
@@ -40,14 +42,17 @@ int Sign(Ch a, Ch b)
 template <class Body>
 int CompareFrame(int length, int otherLength, int len, Body body)
 {
-    if (otherLength == 0) return length == 0 ? 0 : 1;
-    if (length == 0) return -1;
+    if (otherLength == 0)
+        return length == 0 ? 0 : 1;
+    if (length == 0)
+        return -1;
     int n = (length < otherLength ? length : otherLength) + 1;
-    if (len < n) n = len;
+    if (len < n)
+        n = len;
     return n <= 0 ? 0 : body(n);
 }
 
-} // namespace
+}  // namespace
 
 int String::FindChar(char c, int start, int flags) const
 {
@@ -122,7 +127,8 @@ bool String::ContainsNoCaseW(const wchar_t* text) const
 int String::Count(char c) const
 {
     int count = 0;
-    for (int i = 0; i < length_; ++i) count += data_[i] == c;
+    for (int i = 0; i < length_; ++i)
+        count += data_[i] == c;
     return count;
 }
 
@@ -133,29 +139,37 @@ bool String::Equals(const String& other) const
 
 bool String::Equals(const char* text, int len) const
 {
-    if (!text) return length_ == 0;
-    if (len == kWholeText) len = static_cast<int>(std::strlen(text));
+    if (!text)
+        return length_ == 0;
+    if (len == kWholeText)
+        len = static_cast<int>(std::strlen(text));
     return length_ == len && std::memcmp(Data(), text, len) == 0;
 }
 
 bool String::EqualsNoCase(const char* text, int len) const
 {
-    if (!text) return length_ == 0;
-    if (len == kWholeText) len = static_cast<int>(std::strlen(text));
+    if (!text)
+        return length_ == 0;
+    if (len == kWholeText)
+        len = static_cast<int>(std::strlen(text));
     return length_ == len && CompareTextNoCase(Data(), text, len) == 0;
 }
 
 bool String::EqualsW(const wchar_t* text, int n) const
 {
-    if (!text) return LengthW() == 0;
-    if (n == kWholeText) n = static_cast<int>(std::wcslen(text));
+    if (!text)
+        return LengthW() == 0;
+    if (n == kWholeText)
+        n = static_cast<int>(std::wcslen(text));
     return LengthW() == n && std::wmemcmp(DataW(), text, n) == 0;
 }
 
 bool String::EqualsNoCaseW(const wchar_t* text, int n) const
 {
-    if (!text) return LengthW() == 0;
-    if (n == kWholeText) n = static_cast<int>(std::wcslen(text));
+    if (!text)
+        return LengthW() == 0;
+    if (n == kWholeText)
+        n = static_cast<int>(std::wcslen(text));
     return LengthW() == n && CompareTextNoCaseW(DataW(), n, text, n) == 0;
 }
 
@@ -169,9 +183,8 @@ int String::Compare(const String& other, int len) const
 
 int String::CompareNoCase(const String& other, int len) const
 {
-    return CompareFrame(length_, other.length_, len, [&](int n) {
-        return CompareTextNoCase(Data(), other.Data(), n);
-    });
+    return CompareFrame(length_, other.length_, len,
+                        [&](int n) { return CompareTextNoCase(Data(), other.Data(), n); });
 }
 
 int String::CompareW(const String& other, int n) const
@@ -179,7 +192,8 @@ int String::CompareW(const String& other, int n) const
     return CompareFrame(LengthW(), other.LengthW(), n, [&](int units) {
         for (int i = 0; i < units; ++i) {
             const int sign = Sign(DataW()[i], other.DataW()[i]);
-            if (sign != 0) return sign;
+            if (sign != 0)
+                return sign;
         }
         return 0;
     });
@@ -194,18 +208,22 @@ int String::CompareNoCaseW(const String& other, int n) const
 
 bool String::StartsWith(const char* text, int len, bool noCase) const
 {
-    if (!text) return false;
-    if (len == kWholeText) len = static_cast<int>(std::strlen(text));
-    if (len > length_) return false;
-    return noCase ? CompareTextNoCase(Data(), text, len) == 0
-                  : std::memcmp(Data(), text, len) == 0;
+    if (!text)
+        return false;
+    if (len == kWholeText)
+        len = static_cast<int>(std::strlen(text));
+    if (len > length_)
+        return false;
+    return noCase ? CompareTextNoCase(Data(), text, len) == 0 : std::memcmp(Data(), text, len) == 0;
 }
 
 bool String::StartsWithW(const wchar_t* text, int n, bool noCase) const
 {
-    if (!text) return false;
-    if (n == kWholeText) n = static_cast<int>(std::wcslen(text));
-    if (n > LengthW()) return false;
-    return noCase ? CompareTextNoCaseW(DataW(), n, text, n) == 0
-                  : std::wmemcmp(DataW(), text, n) == 0;
+    if (!text)
+        return false;
+    if (n == kWholeText)
+        n = static_cast<int>(std::wcslen(text));
+    if (n > LengthW())
+        return false;
+    return noCase ? CompareTextNoCaseW(DataW(), n, text, n) == 0 : std::wmemcmp(DataW(), text, n) == 0;
 }

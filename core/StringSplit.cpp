@@ -22,8 +22,8 @@ void AppendUnit(String& token, wchar_t c)
 template <class Ch>
 bool IsSeparator(Ch c, const Ch* separators)
 {
-    return c != 0 && separators && std::char_traits<Ch>::find(
-        separators, std::char_traits<Ch>::length(separators), c);
+    return c != 0 && separators &&
+           std::char_traits<Ch>::find(separators, std::char_traits<Ch>::length(separators), c);
 }
 
 template <class Ch>
@@ -46,26 +46,29 @@ public:
                 i += 2;
                 continue;
             }
-            if ((flags_ & SplitQuoted) && c == Ch('"')) quoted = !quoted;
+            if ((flags_ & SplitQuoted) && c == Ch('"'))
+                quoted = !quoted;
             const int separatorLength = quoted ? 0 : SeparatorAt(text, length, i);
             if (separatorLength == 0) {
                 AppendUnit(token_, c);
                 ++i;
                 continue;
             }
-            if ((flags_ & SplitDoubledSeparator) && IsSeparator(c, separators_) &&
-                i + 1 < length && text[i + 1] == c) {
+            if ((flags_ & SplitDoubledSeparator) && IsSeparator(c, separators_) && i + 1 < length &&
+                text[i + 1] == c) {
                 AppendUnit(token_, c);
                 i += 2;
                 continue;
             }
             if (flags_ & SplitKeepSeparator)
-                for (int k = 0; k < separatorLength; ++k) AppendUnit(token_, text[i + k]);
+                for (int k = 0; k < separatorLength; ++k)
+                    AppendUnit(token_, text[i + k]);
             Deliver();
             separated = true;
             i += separatorLength;
         }
-        if (!token_.IsEmpty() || (separated && (flags_ & SplitKeepEmpty))) Deliver();
+        if (!token_.IsEmpty() || (separated && (flags_ & SplitKeepEmpty)))
+            Deliver();
         return delivered_;
     }
 
@@ -78,14 +81,17 @@ private:
             const bool pair = i + 1 < length && IsLineBreak(text[i + 1]) && text[i + 1] != text[i];
             return pair ? 2 : 1;
         }
-        if (IsSeparator(text[i], separators_)) return 1;
+        if (IsSeparator(text[i], separators_))
+            return 1;
         return ((flags_ & SplitAtZero) && c == 0) ? 1 : 0;
     }
 
     void Deliver()
     {
-        if (flags_ & SplitTrim) Trim();
-        if (flags_ & SplitUnquote) Unquote();
+        if (flags_ & SplitTrim)
+            Trim();
+        if (flags_ & SplitUnquote)
+            Unquote();
         if (!token_.IsEmpty() || (flags_ & SplitKeepEmpty)) {
             sink_.AddToken(token_);
             ++delivered_;
@@ -119,28 +125,34 @@ template <>
 void Tokeniser<char>::Unquote()
 {
     const int n = token_.Length();
-    if (n < 2 || token_.At(0) != '"' || token_.At(n - 1) != '"') return;
+    if (n < 2 || token_.At(0) != '"' || token_.At(n - 1) != '"')
+        return;
     token_.EraseBack(1);
     token_.EraseFront(1);
-    if (flags_ & SplitDoubledQuote) token_.ReplaceAll("\"\"", "\"");
+    if (flags_ & SplitDoubledQuote)
+        token_.ReplaceAll("\"\"", "\"");
 }
 
 template <>
 void Tokeniser<wchar_t>::Unquote()
 {
     const int n = token_.LengthW();
-    if (n < 2 || token_.AtW(0) != L'"' || token_.AtW(n - 1) != L'"') return;
+    if (n < 2 || token_.AtW(0) != L'"' || token_.AtW(n - 1) != L'"')
+        return;
     token_.EraseBackW(1);
     token_.EraseFrontW(1);
-    if (flags_ & SplitDoubledQuote) token_.ReplaceAllW(L"\"\"", L"\"");
+    if (flags_ & SplitDoubledQuote)
+        token_.ReplaceAllW(L"\"\"", L"\"");
 }
 
 template <class Ch>
 int CutPattern(const Ch* pattern, int length, WildcardPortions& portions)
 {
     portions.Clear();
-    if (!pattern) return 0;
-    if (length == kWholeText) length = static_cast<int>(std::char_traits<Ch>::length(pattern));
+    if (!pattern)
+        return 0;
+    if (length == kWholeText)
+        length = static_cast<int>(std::char_traits<Ch>::length(pattern));
     String* text = &portions.Add().text;
     for (int i = 0; i < length; ++i) {
         if (pattern[i] != Ch('*')) {
@@ -155,7 +167,7 @@ int CutPattern(const Ch* pattern, int length, WildcardPortions& portions)
     return portions.Count();
 }
 
-} // namespace
+}  // namespace
 
 int String::SplitTo(StringSink& sink, const char* separators, int flags) const
 {
@@ -172,8 +184,7 @@ int String::SplitWildcard(const char* pattern, WildcardPortions& portions, int p
     return CutPattern(pattern, patternLength, portions);
 }
 
-int String::SplitWildcardW(const wchar_t* pattern, WildcardPortions& portions,
-                           int patternLength)
+int String::SplitWildcardW(const wchar_t* pattern, WildcardPortions& portions, int patternLength)
 {
     return CutPattern(pattern, patternLength, portions);
 }

@@ -6,7 +6,9 @@
 
 inline int UnitsToBytes(int n)
 {
-    if (n >= 0x40000000) return kWholeText;
-    if (n <= -0x40000000) return -kWholeText;
+    if (n >= 0x40000000)
+        return kWholeText;
+    if (n <= -0x40000000)
+        return -kWholeText;
     return n * 2;
 }

@@ -24,8 +24,7 @@ String TempFolderOf(Query query, bool (String::*stripSuffixChar)(Char), const Ch
     String folder;
     if (length <= MAX_PATH + 1)
         folder.Assign(reinterpret_cast<const char*>(buffer), static_cast<int>(length * sizeof(Char)));
-    while ((folder.*stripSuffixChar)('\\')) {
-    }
+    while ((folder.*stripSuffixChar)('\\')) {}
     if (folder.IsEmpty())
         folder = String(fallback);
     return folder;

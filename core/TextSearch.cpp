@@ -28,15 +28,18 @@ template <class Ch>
 int ClosingQuote(const Ch* text, int length, int open)
 {
     int i = open + 1;
-    while (i < length && text[i] != Ch('"')) ++i;
+    while (i < length && text[i] != Ch('"'))
+        ++i;
     return i;
 }
 
 template <class Ch>
 bool UnitsMatch(unsigned textUnit, unsigned patternUnit, int flags)
 {
-    if (textUnit == patternUnit) return true;
-    if ((flags & FindAnyCharMark) && patternUnit == '?') return true;
+    if (textUnit == patternUnit)
+        return true;
+    if ((flags & FindAnyCharMark) && patternUnit == '?')
+        return true;
     return (flags & FindNoCase) && ToLowerAsciiChar(textUnit) == ToLowerAsciiChar(patternUnit);
 }
 
@@ -44,7 +47,8 @@ template <class Ch>
 bool MatchesAt(const Ch* text, const Ch* pattern, int patternLength, int flags)
 {
     for (int i = 0; i < patternLength; ++i)
-        if (!UnitsMatch<Ch>(Unit(text[i]), Unit(pattern[i]), flags)) return false;
+        if (!UnitsMatch<Ch>(Unit(text[i]), Unit(pattern[i]), flags))
+            return false;
     return true;
 }
 
@@ -52,7 +56,8 @@ template <class Ch>
 bool IsWholeWord(const Ch* text, int length, int pos, int matchLength, int flags)
 {
     const bool high = flags & FindHighWordChars;
-    if (pos > 0 && IsWordChar(Unit(text[pos - 1]), high)) return false;
+    if (pos > 0 && IsWordChar(Unit(text[pos - 1]), high))
+        return false;
     const int end = pos + matchLength;
     return end >= length || !IsWordChar(Unit(text[end]), high);
 }
@@ -61,7 +66,8 @@ template <class Ch>
 bool InSet(unsigned unit, const Ch* set, int setLength)
 {
     for (int i = 0; i < setLength; ++i)
-        if (Unit(set[i]) == unit) return true;
+        if (Unit(set[i]) == unit)
+            return true;
     return false;
 }
 
@@ -75,30 +81,34 @@ bool HitAt(const Ch* text, int length, const Ch* pattern, int patternLength, int
                ((flags & FindNoCase) && (InSet(ToLowerAsciiChar(unit), pattern, patternLength) ||
                                          InSet(ToUpperAsciiChar(unit), pattern, patternLength)));
     }
-    if (!MatchesAt(text + pos, pattern, patternLength, flags)) return false;
+    if (!MatchesAt(text + pos, pattern, patternLength, flags))
+        return false;
     return !(flags & FindWholeWord) || IsWholeWord(text, length, pos, patternLength, flags);
 }
 
 // Plain (non-wildcard) search; returns the start of the hit or -1.
 template <class Ch>
-int FindPlain(const Ch* text, int length, const Ch* pattern, int patternLength, int start,
-              int flags)
+int FindPlain(const Ch* text, int length, const Ch* pattern, int patternLength, int start, int flags)
 {
     const int hitLength = (flags & FindCharSet) ? 1 : patternLength;
     const int last = length - hitLength;
-    if (patternLength <= 0 || last < 0) return -1;
+    if (patternLength <= 0 || last < 0)
+        return -1;
     if (!(flags & FindBackward)) {
         for (int pos = start < 0 ? 0 : start; pos <= last; ++pos) {
             if ((flags & FindSkipQuoted) && text[pos] == Ch('"')) {
                 pos = ClosingQuote(text, length, pos);
                 continue;
             }
-            if (HitAt(text, length, pattern, patternLength, pos, flags)) return pos;
+            if (HitAt(text, length, pattern, patternLength, pos, flags))
+                return pos;
         }
         return -1;
     }
-    if (start > last) start = last;
-    if (start < 0) return -1;
+    if (start > last)
+        start = last;
+    if (start < 0)
+        return -1;
     if (flags & FindSkipQuoted) {
         // Which sections are quoted is known only from the front: walk
         // forwards and keep the last hit at or before start.
@@ -110,7 +120,8 @@ int FindPlain(const Ch* text, int length, const Ch* pattern, int patternLength, 
         return found;
     }
     for (int pos = start; pos >= 0; --pos)
-        if (HitAt(text, length, pattern, patternLength, pos, flags)) return pos;
+        if (HitAt(text, length, pattern, patternLength, pos, flags))
+            return pos;
     return -1;
 }
 
@@ -118,7 +129,8 @@ template <class Ch>
 int FirstLineBreak(const Ch* text, int from, int to)
 {
     for (int i = from; i < to; ++i)
-        if (IsLineBreak(Unit(text[i]))) return i;
+        if (IsLineBreak(Unit(text[i])))
+            return i;
     return -1;
 }
 
@@ -144,7 +156,8 @@ bool MatchWildcard(const Ch* text, int length, WildcardPortions& portions, int s
             int hit;
             if (pieceLength > 0) {
                 hit = FindPlain(text, length, piece, pieceLength, searchFrom, portionFlags);
-                if (hit < 0) return false;
+                if (hit < 0)
+                    return false;
             } else if (i == 0) {
                 hit = searchFrom;
             } else {
@@ -176,9 +189,12 @@ template <class Ch>
 bool Match(const Ch* text, int length, const Ch* pattern, int patternLength, int start, int flags,
            TextMatch& match, WildcardPortions* portions)
 {
-    if (!pattern) return false;
-    if (patternLength == kWholeText) patternLength = Measure(pattern);
-    if (patternLength <= 0) return false;
+    if (!pattern)
+        return false;
+    if (patternLength == kWholeText)
+        patternLength = Measure(pattern);
+    if (patternLength <= 0)
+        return false;
     if (flags & FindWildcard) {
         WildcardPortions own;
         if (!portions) {
@@ -188,7 +204,8 @@ bool Match(const Ch* text, int length, const Ch* pattern, int patternLength, int
         return MatchWildcard(text, length, *portions, start, flags, match);
     }
     const int pos = FindPlain(text, length, pattern, patternLength, start, flags);
-    if (pos < 0) return false;
+    if (pos < 0)
+        return false;
     match.position = pos;
     match.length = (flags & FindCharSet) ? 1 : patternLength;
     return true;
@@ -198,7 +215,8 @@ template <class Ch>
 int Find(const Ch* text, int length, const Ch* pattern, int patternLength, int start, int flags)
 {
     TextMatch match;
-    if (!Match(text, length, pattern, patternLength, start, flags, match, nullptr)) return -1;
+    if (!Match(text, length, pattern, patternLength, start, flags, match, nullptr))
+        return -1;
     return (flags & FindReturnEnd) ? match.position + match.length : match.position;
 }
 
@@ -213,8 +231,10 @@ template <class Ch>
 int FindChar(const Ch* text, int length, Ch c, int start, int flags)
 {
     for (int i = start < 0 ? 0 : start; i < length; ++i) {
-        if (CharMatches(text[i], c, flags)) return i;
-        if ((flags & FindSkipQuoted) && text[i] == Ch('"')) i = ClosingQuote(text, length, i);
+        if (CharMatches(text[i], c, flags))
+            return i;
+        if ((flags & FindSkipQuoted) && text[i] == Ch('"'))
+            i = ClosingQuote(text, length, i);
     }
     return (flags & FindReturnEnd) ? length : -1;
 }
@@ -222,42 +242,45 @@ int FindChar(const Ch* text, int length, Ch c, int start, int flags)
 template <class Ch>
 int FindLastChar(const Ch* text, int length, Ch c, int start, int flags)
 {
-    if (start > length - 1) start = length - 1;
+    if (start > length - 1)
+        start = length - 1;
     if (flags & FindSkipQuoted) {
         int found = -1;
         for (int i = 0; i <= start; ++i) {
-            if (CharMatches(text[i], c, flags)) found = i;
-            else if (text[i] == Ch('"')) i = ClosingQuote(text, length, i);
+            if (CharMatches(text[i], c, flags))
+                found = i;
+            else if (text[i] == Ch('"'))
+                i = ClosingQuote(text, length, i);
         }
         return found;
     }
     for (int i = start; i >= 0; --i)
-        if (CharMatches(text[i], c, flags)) return i;
+        if (CharMatches(text[i], c, flags))
+            return i;
     return -1;
 }
 
-} // namespace
+}  // namespace
 
-int FindInText(const char* text, int length, const char* pattern, int patternLength, int start,
-               int flags)
+int FindInText(const char* text, int length, const char* pattern, int patternLength, int start, int flags)
 {
     return Find(text, length, pattern, patternLength, start, flags);
 }
 
-int FindInTextW(const wchar_t* text, int length, const wchar_t* pattern, int patternLength,
-                int start, int flags)
+int FindInTextW(const wchar_t* text, int length, const wchar_t* pattern, int patternLength, int start,
+                int flags)
 {
     return Find(text, length, pattern, patternLength, start, flags);
 }
 
-bool MatchInText(const char* text, int length, const char* pattern, int patternLength, int start,
-                 int flags, TextMatch& match, WildcardPortions* portions)
+bool MatchInText(const char* text, int length, const char* pattern, int patternLength, int start, int flags,
+                 TextMatch& match, WildcardPortions* portions)
 {
     return Match(text, length, pattern, patternLength, start, flags, match, portions);
 }
 
-bool MatchInTextW(const wchar_t* text, int length, const wchar_t* pattern, int patternLength,
-                  int start, int flags, TextMatch& match, WildcardPortions* portions)
+bool MatchInTextW(const wchar_t* text, int length, const wchar_t* pattern, int patternLength, int start,
+                  int flags, TextMatch& match, WildcardPortions* portions)
 {
     return Match(text, length, pattern, patternLength, start, flags, match, portions);
 }
@@ -287,22 +310,24 @@ int CompareTextNoCase(const char* a, const char* b, int n)
     for (int i = 0; i < n; ++i) {
         const unsigned x = ToLowerAsciiChar(static_cast<unsigned char>(a[i]));
         const unsigned y = ToLowerAsciiChar(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
+        if (x != y)
+            return x < y ? -1 : 1;
     }
     return 0;
 }
 
 int CompareTextNoCaseW(const wchar_t* a, int an, const wchar_t* b, int bn)
 {
-    const int result =
-        CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE | SORT_STRINGSORT, a, an, b, bn);
-    if (result != 0) return result - CSTR_EQUAL;
+    const int result = CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE | SORT_STRINGSORT, a, an, b, bn);
+    if (result != 0)
+        return result - CSTR_EQUAL;
     // The system refused: fold the Latin-1 letters ourselves.
     const int n = an < bn ? an : bn;
     for (int i = 0; i < n; ++i) {
         const unsigned x = ToLowerLatin1(a[i]);
         const unsigned y = ToLowerLatin1(b[i]);
-        if (x != y) return x < y ? -1 : 1;
+        if (x != y)
+            return x < y ? -1 : 1;
     }
     return an == bn ? 0 : (an < bn ? -1 : 1);
 }

@@ -11,18 +11,16 @@ struct TextMatch {
     int length = 0;
 };
 
-int FindInText(const char* text, int length, const char* pattern, int patternLength,
-               int start, int flags);
-int FindInTextW(const wchar_t* text, int length, const wchar_t* pattern, int patternLength,
-                int start, int flags);
+int FindInText(const char* text, int length, const char* pattern, int patternLength, int start, int flags);
+int FindInTextW(const wchar_t* text, int length, const wchar_t* pattern, int patternLength, int start,
+                int flags);
 
 // The full form: reports the match's extent. For a wildcard pattern the
 // portions come from SplitWildcard and receive their hits.
-bool MatchInText(const char* text, int length, const char* pattern, int patternLength,
-                 int start, int flags, TextMatch& match, WildcardPortions* portions);
-bool MatchInTextW(const wchar_t* text, int length, const wchar_t* pattern,
-                  int patternLength, int start, int flags, TextMatch& match,
-                  WildcardPortions* portions);
+bool MatchInText(const char* text, int length, const char* pattern, int patternLength, int start, int flags,
+                 TextMatch& match, WildcardPortions* portions);
+bool MatchInTextW(const wchar_t* text, int length, const wchar_t* pattern, int patternLength, int start,
+                  int flags, TextMatch& match, WildcardPortions* portions);
 
 // Single-character search; with FindSkipQuoted quoted sections are skipped,
 // with FindReturnEnd "not found" yields length instead of -1.

@@ -7,8 +7,8 @@ namespace {
 
 // System priorities by ThreadPriority; ThreadPriorityUnchanged keeps the default.
 const int kSystemPriorities[] = {
-    THREAD_PRIORITY_IDLE,    THREAD_PRIORITY_LOWEST,  THREAD_PRIORITY_BELOW_NORMAL,
-    THREAD_PRIORITY_NORMAL,  THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
+    THREAD_PRIORITY_IDLE,          THREAD_PRIORITY_LOWEST,       THREAD_PRIORITY_BELOW_NORMAL,
+    THREAD_PRIORITY_NORMAL,        THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
     THREAD_PRIORITY_TIME_CRITICAL,
 };
 
@@ -145,8 +145,8 @@ struct FaultGuardFrame {
 
 // Gives a fault that nothing inside Run handled to the process's top-level
 // filter; when that filter leaves the fault to the thread, the thread ends.
-extern "C" EXCEPTION_DISPOSITION __cdecl WorkerFaultHandler(EXCEPTION_RECORD* record, void* frame, CONTEXT* context,
-                                                            void*)
+extern "C" EXCEPTION_DISPOSITION __cdecl WorkerFaultHandler(EXCEPTION_RECORD* record, void* frame,
+                                                            CONTEXT* context, void*)
 {
     if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND))
         return ExceptionContinueSearch;

@@ -7,7 +7,7 @@
 namespace {
 
 using TimeZoneForYearFunction = BOOL(WINAPI*)(USHORT year, PDYNAMIC_TIME_ZONE_INFORMATION zone,
-                                               LPTIME_ZONE_INFORMATION rules);
+                                              LPTIME_ZONE_INFORMATION rules);
 
 struct CalendarDay {
     int year;
@@ -23,13 +23,15 @@ struct CalendarDay {
 bool TransitionDay(const SYSTEMTIME& rule, int year, CalendarDay& day)
 {
     const int month = rule.wMonth;
-    if (month < 1 || month > 12) return false;
+    if (month < 1 || month > 12)
+        return false;
     if (rule.wYear != 0) {
         day = {rule.wYear, month, rule.wDay};
         return true;
     }
     const int week = rule.wDay;
-    if (week < 1 || week > 5 || rule.wDayOfWeek > 6) return false;
+    if (week < 1 || week > 5 || rule.wDayOfWeek > 6)
+        return false;
     const int weekday = rule.wDayOfWeek + 1;  // DateTime counts Sunday as 1
     DateTime reference;
     if (week == 5) {
@@ -51,8 +53,10 @@ bool IsDaylightDay(const TIME_ZONE_INFORMATION& zone, const SYSTEMTIME& moment)
         !TransitionDay(zone.StandardDate, moment.wYear, standardStart))
         return false;
     const CalendarDay today{moment.wYear, moment.wMonth, moment.wDay};
-    if (daylightStart < standardStart) return today >= daylightStart && today < standardStart;
-    if (standardStart < daylightStart) return today >= daylightStart || today < standardStart;
+    if (daylightStart < standardStart)
+        return today >= daylightStart && today < standardStart;
+    if (standardStart < daylightStart)
+        return today >= daylightStart || today < standardStart;
     return false;
 }
 
@@ -61,8 +65,10 @@ int BiasAt(const TIME_ZONE_INFORMATION& zone, const SYSTEMTIME& moment)
 {
     const bool hasStandard = zone.StandardDate.wMonth != 0;
     const bool hasDaylight = zone.DaylightDate.wMonth != 0;
-    if (hasDaylight && !hasStandard) return zone.Bias;
-    if (hasDaylight && IsDaylightDay(zone, moment)) return zone.Bias + zone.DaylightBias;
+    if (hasDaylight && !hasStandard)
+        return zone.Bias;
+    if (hasDaylight && IsDaylightDay(zone, moment))
+        return zone.Bias + zone.DaylightBias;
     return hasStandard ? zone.Bias + zone.StandardBias : zone.Bias;
 }
 
@@ -71,17 +77,19 @@ int CurrentBias()
 {
     TIME_ZONE_INFORMATION zone;
     const DWORD answer = GetTimeZoneInformation(&zone);
-    if (answer == TIME_ZONE_ID_INVALID) return 0;
-    if (answer == TIME_ZONE_ID_DAYLIGHT) return zone.Bias + zone.DaylightBias;
+    if (answer == TIME_ZONE_ID_INVALID)
+        return 0;
+    if (answer == TIME_ZONE_ID_DAYLIGHT)
+        return zone.Bias + zone.DaylightBias;
     return zone.StandardDate.wMonth != 0 ? zone.Bias + zone.StandardBias : zone.Bias;
 }
 
 // Windows Vista and later; looked up once per process.
 TimeZoneForYearFunction TimeZoneForYear()
 {
-    static const TimeZoneForYearFunction function = reinterpret_cast<TimeZoneForYearFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"),
-                                               "GetTimeZoneInformationForYear")));
+    static const TimeZoneForYearFunction function =
+        reinterpret_cast<TimeZoneForYearFunction>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetTimeZoneInformationForYear")));
     return function;
 }
 
@@ -95,9 +103,11 @@ int UtcOffsetFromRules(const TIME_ZONE_INFORMATION& zone, const SYSTEMTIME& mome
 int DateTime::UtcOffsetMinutes() const
 {
     DateTime at = IsDateInvalid() ? NowLocal() : *this;
-    if (at.IsTimeInvalid()) at.SetTime(12, 0, 0);
+    if (at.IsTimeInvalid())
+        at.SetTime(12, 0, 0);
     SYSTEMTIME moment;
-    if (!at.ToSystemTime(moment)) GetLocalTime(&moment);
+    if (!at.ToSystemTime(moment))
+        GetLocalTime(&moment);
 
     const TimeZoneForYearFunction forYear = TimeZoneForYear();
     TIME_ZONE_INFORMATION zone;

@@ -126,8 +126,7 @@ public:
         auto* order = static_cast<const T**>(CoreRealloc(nullptr, sizeof(T*) * count_));
         for (int i = 0; i < count_; ++i)
             order[i] = elements_ + i;
-        SortByPosition(order, count_,
-                       [comparator](const T* a, const T* b) { return comparator(*a, *b); });
+        SortByPosition(order, count_, [comparator](const T* a, const T* b) { return comparator(*a, *b); });
         T* block = NewBlock(count_);
         for (int i = 0; i < count_; ++i)
             block[i] = *order[i];

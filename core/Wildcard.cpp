@@ -29,14 +29,14 @@ WildcardA_Portion& WildcardPortions::Add()
         // A String is relocatable (it only owns its block), so the portions
         // may move with a plain re-allocation.
         capacity_ = capacity_ ? capacity_ * 2 : 4;
-        items_ = static_cast<WildcardA_Portion*>(
-            CoreRealloc(items_, sizeof(WildcardA_Portion) * capacity_));
+        items_ = static_cast<WildcardA_Portion*>(CoreRealloc(items_, sizeof(WildcardA_Portion) * capacity_));
     }
     return *new (items_ + count_++) WildcardA_Portion();
 }
 
 void WildcardPortions::Clear()
 {
-    for (int i = 0; i < count_; ++i) items_[i].~WildcardA_Portion();
+    for (int i = 0; i < count_; ++i)
+        items_[i].~WildcardA_Portion();
     count_ = 0;
 }

@@ -11,8 +11,8 @@ struct WildcardA_Occurrence {
 };
 
 struct WildcardA_Portion {
-    String text;                 // in the pattern's width (narrow or wide)
-    WildcardA_Occurrence hit;    // where the portion matched last
+    String text;               // in the pattern's width (narrow or wide)
+    WildcardA_Occurrence hit;  // where the portion matched last
 };
 
 // The owning sequence of portions that String::SplitWildcard fills.

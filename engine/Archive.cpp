@@ -81,7 +81,8 @@ void SetupArchive::BuildUninstallerImage(std::uint64_t productFlags)
         if (!view.Data())
             CorruptInstaller(format::number(format::Code::StubUnreadable));
         const format::ByteView whole(view.Data(), static_cast<std::size_t>(file_.Size()));
-        Check(format::uninstallerImage(whole, section_, header, productFlags, uninstaller_.strippedBytes), header);
+        Check(format::uninstallerImage(whole, section_, header, productFlags, uninstaller_.strippedBytes),
+              header);
         uninstaller_.wholeOwnFile = false;
         uninstaller_.size = uninstaller_.strippedBytes.size();
         return;
@@ -89,7 +90,8 @@ void SetupArchive::BuildUninstallerImage(std::uint64_t productFlags)
     format::Bytes stub(section_.rawOffset);
     if (!file_.ReadAt(0, stub.data(), stub.size()))
         CorruptInstaller(format::number(format::Code::StubUnreadable));
-    if ((productFlags & format::kStubChecksumFlag) && format::stubChecksum(stub, section_) != header.stubChecksum)
+    if ((productFlags & format::kStubChecksumFlag) &&
+        format::stubChecksum(stub, section_) != header.stubChecksum)
         CorruptInstaller(format::number(format::Code::StubChecksumMismatch));
     uninstaller_.size = file_.Size();
 }

@@ -17,7 +17,7 @@
 // ProductFlags2 bit 5) the bytes of the file without the ".setup" section.
 struct UninstallerImage {
     bool wholeOwnFile = true;
-    format::Bytes strippedBytes;   // only when not the whole own file
+    format::Bytes strippedBytes;  // only when not the whole own file
     std::uint64_t size = 0;
 };
 

@@ -13,8 +13,8 @@ constexpr int kCompletionCaption = 43;
 
 bool HasExitActions(const format::Script& script)
 {
-    return !script.exitDocument.empty() || !script.exitProgram.empty() || !script.exitSecondDocument.empty() ||
-           (script.productFlags & kOfferLogFlag) != 0;
+    return !script.exitDocument.empty() || !script.exitProgram.empty() ||
+           !script.exitSecondDocument.empty() || (script.productFlags & kOfferLogFlag) != 0;
 }
 
 }  // namespace

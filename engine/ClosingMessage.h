@@ -8,15 +8,15 @@
 
 struct InstallSettings;
 
-constexpr std::uint64_t kLogAlwaysWrittenFlag = 1ull << 6;     // ProductFlags bit 6
-constexpr std::uint64_t kRestartNeededFlag = 1ull << 14;       // ProductFlags bit 14
-constexpr std::uint64_t kNoClosingMessageFlag = 1ull << 22;    // ProductFlags bit 22
-constexpr std::uint64_t kOfferLogFlag = 1ull << 57;            // ProductFlags bit 57
+constexpr std::uint64_t kLogAlwaysWrittenFlag = 1ull << 6;   // ProductFlags bit 6
+constexpr std::uint64_t kRestartNeededFlag = 1ull << 14;     // ProductFlags bit 14
+constexpr std::uint64_t kNoClosingMessageFlag = 1ull << 22;  // ProductFlags bit 22
+constexpr std::uint64_t kOfferLogFlag = 1ull << 57;          // ProductFlags bit 57
 
 enum class ClosingMessage {
     None,
-    Completion,        // string 42 under caption 43
-    ViewLogQuestion,   // string 40 with the log's path, caption 41
+    Completion,       // string 42 under caption 43
+    ViewLogQuestion,  // string 40 with the log's path, caption 41
     SummaryPage,
 };
 

@@ -72,8 +72,7 @@ bool ApplySwitch(String& rest, StartupSettings& settings)
         RemoveSurroundingQuotes(rest);
         settings.directoryOverride.Take(rest);
         settings.directoryOverrideNarrow.Free();
-        String::ToMarkedNarrow(settings.directoryOverride.DataW(), settings.directoryOverrideNarrow,
-                               CP_ACP);
+        String::ToMarkedNarrow(settings.directoryOverride.DataW(), settings.directoryOverrideNarrow, CP_ACP);
     } else if (rest.StripPrefixNoCaseW(L"N:")) {
         RemoveSurroundingQuotes(rest);
         settings.productNameOverride.Take(rest);
@@ -107,7 +106,7 @@ bool ParseCommandLine(const wchar_t* commandLine, StartupSettings& settings, Str
 {
     const wchar_t* cursor = commandLine ? commandLine : L"";
     String token;
-    NextToken(cursor, token);   // the program path
+    NextToken(cursor, token);  // the program path
 
     for (int examined = 0; examined < kMaxTokens; ++examined) {
         NextToken(cursor, token);
@@ -133,18 +132,17 @@ bool ParseCommandLine(const wchar_t* commandLine, StartupSettings& settings, Str
 String UsageMessage(const wchar_t* heading, const wchar_t* programFileName)
 {
     String message;
-    message.FormatW(
-        L"%s\r\n\r\nUsage:\r\n%s [/a] [/b1:\"commands\"] [/b2:\"commands\"] [/b3:\"commands\"] "
-        L"[/d:\"dir\"] [/n:\"name\"] [/u:\"name\"] [/r:\"program\"]\r\n\r\n"
-        L"/a                  \tAutomatic mode.\r\n"
-        L"/d:\"dir\"        \tOverride installation directory.\r\n"
-        L"/b1:\"commands\"\tAdd commands to the end of the Pre-Installation Batch.\r\n"
-        L"/b2:\"commands\"\tAdd commands to the end of the Post-Installation Batch.\r\n"
-        L"/b3:\"commands\"\tAdd commands to the end of the Installation-Exit Batch.\r\n"
-        L"/n:\"name\"\tOverride product name.\r\n"
-        L"/u:\"name\"\tUninstall product by name.\r\n"
-        L"/r:\"program\"\tRun the specified program after a successful installation.",
-        heading, programFileName);
+    message.FormatW(L"%s\r\n\r\nUsage:\r\n%s [/a] [/b1:\"commands\"] [/b2:\"commands\"] [/b3:\"commands\"] "
+                    L"[/d:\"dir\"] [/n:\"name\"] [/u:\"name\"] [/r:\"program\"]\r\n\r\n"
+                    L"/a                  \tAutomatic mode.\r\n"
+                    L"/d:\"dir\"        \tOverride installation directory.\r\n"
+                    L"/b1:\"commands\"\tAdd commands to the end of the Pre-Installation Batch.\r\n"
+                    L"/b2:\"commands\"\tAdd commands to the end of the Post-Installation Batch.\r\n"
+                    L"/b3:\"commands\"\tAdd commands to the end of the Installation-Exit Batch.\r\n"
+                    L"/n:\"name\"\tOverride product name.\r\n"
+                    L"/u:\"name\"\tUninstall product by name.\r\n"
+                    L"/r:\"program\"\tRun the specified program after a successful installation.",
+                    heading, programFileName);
     return message;
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::uint64_t kPostBatchHidden = 1ull << 24;
 constexpr std::uint64_t kExitBatchHidden = 1ull << 25;
-constexpr std::uint32_t kAnnouncePostBatch = 1u << 7;   // ProductFlags2
+constexpr std::uint32_t kAnnouncePostBatch = 1u << 7;  // ProductFlags2
 constexpr unsigned char kSixtyFourBitProduct = 1;
 constexpr std::uint64_t kKeepsUninstallRecord = 1ull << 2;
 constexpr int kCompletingStatus = 36;
@@ -50,7 +50,8 @@ void LaunchOnExit(const String& command)
         return;
     const String error = SystemErrorText(GetLastError());
     String line;
-    line.AppendAll("Failed to launch command: ", AnsiOfWide(command).Data(), "\r\n", error.Data(), "\r\n", nullptr);
+    line.AppendAll("Failed to launch command: ", AnsiOfWide(command).Data(), "\r\n", error.Data(), "\r\n",
+                   nullptr);
     LogText(line.Data());
 }
 

@@ -108,9 +108,9 @@ void AskVersionQuestion()
     const InstallSettings& settings = Installation();
     if (settings.automaticMode || (settings.script.productFlags & kNoVersionQuestion))
         return;
-    const String question = LocalisedFormat(
-        VersionQuestionText(),
-        {L"\r\n", Sequence().previousLocation.DataW(), L"\r\n\r\n", Text(kContinueQuestion).DataW()});
+    const String question =
+        LocalisedFormat(VersionQuestionText(), {L"\r\n", Sequence().previousLocation.DataW(), L"\r\n\r\n",
+                                                Text(kContinueQuestion).DataW()});
     if (!AskQuestion(question, Text(kReinstallQuestionCaption)))
         CancelInstallation();
 }
@@ -122,7 +122,8 @@ void WarnAboutOldVersion()
     if (!(settings.script.productFlags & kOldVersionWarning) || settings.automaticMode ||
         IsBlank(Sequence().oldVersion))
         return;
-    if (!IsBlank(settings.script.oldVersionThreshold) && !OldVersionBelow(settings.script.oldVersionThreshold))
+    if (!IsBlank(settings.script.oldVersionThreshold) &&
+        !OldVersionBelow(settings.script.oldVersionThreshold))
         return;
     if (!AskQuestion(Text(kOldVersionText), Text(kQuestionCaption)))
         EndInstallation();

@@ -31,8 +31,17 @@ void AddFailure(const char* item)
     SetLastError(error);
 }
 
-const String& FailureSummary() { return Summary(); }
+const String& FailureSummary()
+{
+    return Summary();
+}
 
-bool HasFailures() { return !Summary().IsEmpty(); }
+bool HasFailures()
+{
+    return !Summary().IsEmpty();
+}
 
-void ClearFailureSummary() { Summary().Free(); }
+void ClearFailureSummary()
+{
+    Summary().Free();
+}

@@ -66,7 +66,8 @@ void AddShortcut(const format::FileRecord& record, const String& target)
     shortcut.startup = record.kind == file_kind::StartupProgram;
     shortcut.keep = (record.fileFlags & file_flag::KeepAtUninstall) != 0;
     shortcut.target = target;
-    String::MultiToWide(record.label.data(), static_cast<int>(record.label.size()), shortcut.name, kUtf8CodePage);
+    String::MultiToWide(record.label.data(), static_cast<int>(record.label.size()), shortcut.name,
+                        kUtf8CodePage);
     shortcut.icon = Narrow(record.shortcutIcon);
     shortcut.arguments = Narrow(record.shortcutArguments);
     shortcut.workingDir = Narrow(record.shortcutWorkingDirectory);
@@ -143,7 +144,8 @@ void InstallFileRecord(const format::FileRecord& record)
         CorruptInstaller(kKindOutsideTable);
 
     const FileTarget target = TargetPathOf(record);
-    if (target.inKindBaseFolder && record.kind == file_kind::Font && !(record.fileFlags & file_flag::KeepAtUninstall))
+    if (target.inKindBaseFolder && record.kind == file_kind::Font &&
+        !(record.fileFlags & file_flag::KeepAtUninstall))
         AddFont(record);
     if (IsSharedFileKind(record.kind))
         AddSharedFile(record, target.path);
@@ -154,7 +156,8 @@ void InstallFileRecord(const format::FileRecord& record)
     if (exists && !ReplacesExistingFile(record, target.path))
         return;
 
-    if ((record.kind == file_kind::Ordinary && record.hasShortcutIcon()) || record.kind == file_kind::StartupProgram)
+    if ((record.kind == file_kind::Ordinary && record.hasShortcutIcon()) ||
+        record.kind == file_kind::StartupProgram)
         AddShortcut(record, target.path);
 
     const String directory = DirectoryPartW(target.path);

@@ -26,7 +26,8 @@ constexpr int kAttempts = 3;
 constexpr DWORD kRetryWaitMs = 50;
 constexpr DWORD kPiece = 1 << 20;
 constexpr int kNotWrittenText = 31;
-constexpr DWORD kProtectingAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+constexpr DWORD kProtectingAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 class Handle {
 public:
@@ -57,12 +58,14 @@ bool HasFlag(std::uint64_t flag)
 // system's error code as the last error.
 bool WriteContent(const String& path, const void* content, int size)
 {
-    Handle file(CreateFileW(path.DataW(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(
+        CreateFileW(path.DataW(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
         return false;
     const auto* bytes = static_cast<const char*>(content);
     for (int done = 0; done < size;) {
-        const DWORD piece = static_cast<DWORD>(size - done) < kPiece ? static_cast<DWORD>(size - done) : kPiece;
+        const DWORD piece =
+            static_cast<DWORD>(size - done) < kPiece ? static_cast<DWORD>(size - done) : kPiece;
         DWORD written = 0;
         if (!WriteFile(file.Get(), bytes + done, piece, &written, nullptr))
             return false;
@@ -144,9 +147,9 @@ void ReplaceAtRestart(const String& path, const void* content, int size, const f
         const DWORD error = GetLastError();
         if (!temporary.IsEmpty())
             DeleteFileW(temporary);
-        message.AppendFormat(
-            "Failed to register '%s' for replacement because no temporary file could be created.\r\n%s\r\n\r\n",
-            narrowPath.Data(), SystemErrorText(error).Data());
+        message.AppendFormat("Failed to register '%s' for replacement because no temporary file could be "
+                             "created.\r\n%s\r\n\r\n",
+                             narrowPath.Data(), SystemErrorText(error).Data());
         AddFailureText(message.Data());
         return;
     }
@@ -189,8 +192,8 @@ void ReportLastFailure(const String& path, DWORD error, const void* content, int
         message.Append(errorText);
         message.Append("\r\n\r\n");
     }
-    const bool replaceable =
-        (existedBefore || HasFlag(file_product_flag::ReplaceNewFilesAtRestart)) && error != ERROR_INVALID_NAME;
+    const bool replaceable = (existedBefore || HasFlag(file_product_flag::ReplaceNewFilesAtRestart)) &&
+                             error != ERROR_INVALID_NAME;
     if (replaceable)
         ReplaceAtRestart(path, content, size, date, message, waitsForRestart);
     else

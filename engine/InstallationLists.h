@@ -14,16 +14,16 @@ struct ShortcutEntry {
     bool desktop = false;
     bool startMenu = false;
     bool startup = false;
-    bool keep = false;           // nothing is recorded for the uninstaller
-    bool expandTarget = false;   // file-record entries name their final path
-    bool quiet = false;          // a failure adds nothing to the failure summary
-    int runMode = 0;             // 0 normal window, 1 minimised, 2 maximised
-    String target;               // wide
-    String name;                 // wide, may hold "\" for sub-folders
-    String icon;                 // narrow, as stored
-    String arguments;            // narrow, as stored
-    String workingDir;           // narrow, as stored
-    String folder;               // narrow: a further folder for the link, empty for none
+    bool keep = false;          // nothing is recorded for the uninstaller
+    bool expandTarget = false;  // file-record entries name their final path
+    bool quiet = false;         // a failure adds nothing to the failure summary
+    int runMode = 0;            // 0 normal window, 1 minimised, 2 maximised
+    String target;              // wide
+    String name;                // wide, may hold "\" for sub-folders
+    String icon;                // narrow, as stored
+    String arguments;           // narrow, as stored
+    String workingDir;          // narrow, as stored
+    String folder;              // narrow: a further folder for the link, empty for none
 };
 
 struct FileInstallationLists {
@@ -32,7 +32,7 @@ struct FileInstallationLists {
     Array<String> typeLibraries;  // wide paths, registered after all files
     Array<String> drivers;        // wide INF paths, installed after all files
     Array<ShortcutEntry> shortcuts;
-    String productFonts;          // `ProductFonts`: "\"name\" \"file\" " per font
+    String productFonts;  // `ProductFonts`: "\"name\" \"file\" " per font
     // Lower-cased wide paths of the files written directly (not waiting for
     // a restart), for the clean-up of stale pending operations.
     List<String, bool> installedFiles;

@@ -50,10 +50,11 @@ bool ReplacesByVersionAndDate(const format::FileRecord& record, const String& ta
     const String existingVersion = FileVersionText(target);
     if (!IsBlank(label) && !IsBlank(existingVersion)) {
         if (format::compareVersions(std::string_view(label.Data(), label.Length()),
-                                    std::string_view(existingVersion.Data(), existingVersion.Length())) <= 0) {
+                                    std::string_view(existingVersion.Data(), existingVersion.Length())) <=
+            0) {
             String reason;
-            reason.Format(" was not installed because its version (%s) is not newer than %s\r\n", label.Data(),
-                          existingVersion.Data());
+            reason.Format(" was not installed because its version (%s) is not newer than %s\r\n",
+                          label.Data(), existingVersion.Data());
             return NotInstalled(record, target, reason.Data());
         }
         reasons.Format("its version (%s) is newer than %s", label.Data(), existingVersion.Data());
@@ -65,8 +66,8 @@ bool ReplacesByVersionAndDate(const format::FileRecord& record, const String& ta
         const String existingText = RecordDateText(existingDate);
         if (CompareRecordDates(record.dateTime, existingDate) <= 0) {
             String reason;
-            reason.Format(" was not installed because its date (%s) is not newer than %s.\r\n", recordText.Data(),
-                          existingText.Data());
+            reason.Format(" was not installed because its date (%s) is not newer than %s.\r\n",
+                          recordText.Data(), existingText.Data());
             return NotInstalled(record, target, reason.Data());
         }
         if (!reasons.IsEmpty())

@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint64_t kKeepsUninstallRecord = 1ull << 2;
 constexpr std::uint64_t kSingleInstance = 1ull << 8;
 constexpr std::uint64_t kNeedsMasterProduct = 1ull << 16;
-constexpr std::uint32_t kRemoveLocationValue = 1u << 13;   // ProductFlags2
+constexpr std::uint32_t kRemoveLocationValue = 1u << 13;  // ProductFlags2
 
 constexpr unsigned char kSixtyFourBitProduct = 1;
 constexpr unsigned char kThirtyTwoBitProduct = 2;
@@ -39,8 +39,8 @@ void CheckBitness()
                        (bitness == kThirtyTwoBitProduct && Is64BitWindows());
     if (wrong) {
         if (!settings.automaticMode)
-            ShowErrorBox(LocalisedFormat(kWrongBitnessText,
-                                         {bitness == kSixtyFourBitProduct ? L"64" : L"32"}));
+            ShowErrorBox(
+                LocalisedFormat(kWrongBitnessText, {bitness == kSixtyFourBitProduct ? L"64" : L"32"}));
         EndInstallation();
     }
     if (settings.redirectionSwitchFailed)
@@ -60,29 +60,29 @@ void CheckMasterProduct()
     InstallSettings& settings = Installation();
     if (!(settings.script.productFlags & kNeedsMasterProduct))
         return;
-    const String& keyName = IsBlank(settings.masterUninstallKey) ? settings.productName
-                                                                  : settings.masterUninstallKey;
-    const String& displayName = IsBlank(settings.masterDisplayName) ? settings.productName
-                                                                     : settings.masterDisplayName;
+    const String& keyName =
+        IsBlank(settings.masterUninstallKey) ? settings.productName : settings.masterUninstallKey;
+    const String& displayName =
+        IsBlank(settings.masterDisplayName) ? settings.productName : settings.masterDisplayName;
     RegistryKey key;
-    bool installed = OpenUninstallKeyForReading(key, keyName) &&
-                     (!key.ReadStringW(L"UninstallString").IsEmpty() ||
-                      !key.ReadStringW(L"QuietUninstallString").IsEmpty());
+    bool installed =
+        OpenUninstallKeyForReading(key, keyName) && (!key.ReadStringW(L"UninstallString").IsEmpty() ||
+                                                     !key.ReadStringW(L"QuietUninstallString").IsEmpty());
     const String location = installed ? ReadUninstallValue(key, L"InstallLocation") : String();
     if (installed && settings.defaultDirectoryW.EqualsNoCaseW(L"<master>")) {
         settings.defaultDirectoryW = location;
         installed = !location.IsEmpty();
     }
     if (!installed)
-        RefuseInstallation(LocalisedFormat(kMasterMissingText,
-                                           {WideOfMarked(displayName, kWindows1252).DataW()}));
+        RefuseInstallation(
+            LocalisedFormat(kMasterMissingText, {WideOfMarked(displayName, kWindows1252).DataW()}));
 }
 
 void CheckSingleInstance()
 {
     if (!(Installation().script.productFlags & kSingleInstance))
         return;
-    static Mutex instance;   // held until the process ends
+    static Mutex instance;  // held until the process ends
     if (!instance.Create("Palisade QPS", true) && !instance.Wait(0))
         RefuseInstallation(Text(kAlreadyRunningText));
 }

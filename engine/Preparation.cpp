@@ -23,7 +23,7 @@ constexpr std::uint64_t kNoRecordOnRemovableMedia = 1ull << 56;
 constexpr std::uint64_t kUpgradeBatchHidden = 1ull << 60;
 constexpr std::uint64_t kReinstallBatchHidden = 1ull << 61;
 
-constexpr std::uint32_t kReinstallOnlySameVersion = 1u << 0;   // ProductFlags2
+constexpr std::uint32_t kReinstallOnlySameVersion = 1u << 0;  // ProductFlags2
 constexpr std::uint32_t kAnnouncePreBatch = 1u << 6;
 constexpr std::uint32_t kAnnounceUpgradeBatch = 1u << 8;
 constexpr std::uint32_t kAnnounceReinstallBatch = 1u << 9;

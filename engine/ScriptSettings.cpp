@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::uint32_t kButtonImagesFlag = 1u << 10;       // ProductFlags2 bit 10
+constexpr std::uint32_t kButtonImagesFlag = 1u << 10;  // ProductFlags2 bit 10
 constexpr std::uint64_t kFullScreenBackgroundFlag = 1ull << 40;
 constexpr std::uint8_t kForceAutomaticMode = 1;
 constexpr std::uint8_t kForbidAutomaticMode = 2;
@@ -98,8 +98,8 @@ void ResolveDefaultDirectory(const format::Script& script, InstallSettings& sett
         ExpandVariablesW(directory);
     }
     if (!symbolic && IsRelativePath(directory))
-        directory = JoinFolder(ProgramFilesFolder(script.bitness == kSixtyFourBitProduct ? 2 : 1),
-                               directory.DataW());
+        directory =
+            JoinFolder(ProgramFilesFolder(script.bitness == kSixtyFourBitProduct ? 2 : 1), directory.DataW());
     settings.defaultDirectoryW.Take(directory);
 }
 
@@ -136,7 +136,8 @@ void FillStringTable(const format::Script& script, const InstallSettings& settin
 void ReadScript(SetupArchive& archive, const StartupSettings& startup, InstallSettings& settings)
 {
     format::Script& script = settings.script;
-    const format::Code code = format::readScript(archive.InflatedScript(), archive.Header().scriptChecksum, script);
+    const format::Code code =
+        format::readScript(archive.InflatedScript(), archive.Header().scriptChecksum, script);
     if (code != format::Code::Ok)
         CorruptInstaller(format::number(code));
 

@@ -1,6 +1,9 @@
 #include "engine/ScriptText.h"
 
-String Narrow(const std::string& text) { return String(text.data(), static_cast<int>(text.size())); }
+String Narrow(const std::string& text)
+{
+    return String(text.data(), static_cast<int>(text.size()));
+}
 
 String Wide(const std::u16string& text)
 {

@@ -13,4 +13,3 @@ String BatchWithAdditions(const std::string& field, BatchAddition addition)
     text.Append(lines);
     return text;
 }
-

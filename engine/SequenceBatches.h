@@ -9,4 +9,3 @@
 
 // The field with the added lines (if any) on a new line after it.
 String BatchWithAdditions(const std::string& field, BatchAddition addition);
-

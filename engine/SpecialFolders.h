@@ -10,13 +10,13 @@
 #include "core/Win32.h"
 
 struct FolderChain {
-    int csidl;                          // -1: not asked
-    const GUID* knownFolder;            // null: not asked
-    HKEY shellFolderRoot;               // with shellFolderValue
-    const wchar_t* shellFolderValue;    // value under "...\Explorer\Shell Folders"
-    const wchar_t* currentVersionValue; // value under HKLM "...\CurrentVersion"
-    const wchar_t* environment;         // environment variable
-    String (*fallback)();               // null: empty
+    int csidl;                           // -1: not asked
+    const GUID* knownFolder;             // null: not asked
+    HKEY shellFolderRoot;                // with shellFolderValue
+    const wchar_t* shellFolderValue;     // value under "...\Explorer\Shell Folders"
+    const wchar_t* currentVersionValue;  // value under HKLM "...\CurrentVersion"
+    const wchar_t* environment;          // environment variable
+    String (*fallback)();                // null: empty
 };
 
 String ResolveFolder(const FolderChain& chain);

@@ -6,7 +6,7 @@
 #include "format/FileRecord.h"
 
 struct FileTarget {
-    String path;                    // wide
+    String path;  // wide
     // A target folder chose the directory: its chain is created and recorded.
     bool directoryFromTargetFolder = false;
     // The name was joined to the kind's own base folder (no target folder,

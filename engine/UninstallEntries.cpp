@@ -18,7 +18,8 @@ bool InsideInstallationDirectory(const String& directory)
     String base = Sequence().installDir;
     StripTrailingSeparatorW(base);
     return !base.IsEmpty() && directory.LengthW() > base.LengthW() + 1 &&
-           directory.AtW(base.LengthW()) == L'\\' && directory.StartsWithW(base.DataW(), base.LengthW(), true);
+           directory.AtW(base.LengthW()) == L'\\' &&
+           directory.StartsWithW(base.DataW(), base.LengthW(), true);
 }
 
 }  // namespace

@@ -41,7 +41,10 @@ bool RecordFileListItem(const String& path, FileListItem kind)
     return true;
 }
 
-const String& UninstallFileList() { return Recorded().lines; }
+const String& UninstallFileList()
+{
+    return Recorded().lines;
+}
 
 void ClearUninstallFileList()
 {

@@ -5,9 +5,9 @@
 #include "core/String.h"
 
 enum class FileListItem {
-    File = 0,            // the path alone
-    Folder = 1,          // "~" and the path; each folder once
-    RegistryValue = 2,   // "!" and the path
+    File = 0,           // the path alone
+    Folder = 1,         // "~" and the path; each folder once
+    RegistryValue = 2,  // "!" and the path
 };
 
 // Appends the line for a wide path (narrow-text convention). False, and

@@ -20,7 +20,10 @@ constexpr int kMaxExpandedLength = 31999;
 
 // --- values of the variables --------------------------------------------
 
-bool IsBitness64() { return Installation().script.bitness == 1; }
+bool IsBitness64()
+{
+    return Installation().script.bitness == 1;
+}
 
 String PerUser(int csidl, const wchar_t* shellFolder, String (*fallback)())
 {
@@ -32,10 +35,22 @@ String AllUsers(int csidl, const wchar_t* shellFolder, String (*fallback)())
     return ResolveFolder({csidl, nullptr, HKEY_LOCAL_MACHINE, shellFolder, nullptr, nullptr, fallback});
 }
 
-String CommonFiles3() { return CommonFilesFolder(3); }
-String AppDataAllDir() { return AllUsers(CSIDL_COMMON_APPDATA, L"Common AppData", CommonFiles3); }
-String AppDataDir() { return PerUser(CSIDL_APPDATA, L"AppData", CommonFiles3); }
-String Bits() { return String(BitsTextW()); }
+String CommonFiles3()
+{
+    return CommonFilesFolder(3);
+}
+String AppDataAllDir()
+{
+    return AllUsers(CSIDL_COMMON_APPDATA, L"Common AppData", CommonFiles3);
+}
+String AppDataDir()
+{
+    return PerUser(CSIDL_APPDATA, L"AppData", CommonFiles3);
+}
+String Bits()
+{
+    return String(BitsTextW());
+}
 
 String BootDrive()
 {
@@ -48,11 +63,26 @@ String BootDrive()
     return String(drive);
 }
 
-String CommonDir() { return CommonFilesFolder(IsBitness64() ? 2 : 1); }
-String CommonDir32() { return CommonFilesFolder(1); }
-String CommonDir64() { return CommonFilesFolder(2); }
-String DesktopDir() { return PerUser(CSIDL_DESKTOPDIRECTORY, L"Desktop", [] { return InWindowsFolder(L"Desktop"); }); }
-String DesktopAllDir() { return AllUsers(CSIDL_COMMON_DESKTOPDIRECTORY, L"Common Desktop", DesktopDir); }
+String CommonDir()
+{
+    return CommonFilesFolder(IsBitness64() ? 2 : 1);
+}
+String CommonDir32()
+{
+    return CommonFilesFolder(1);
+}
+String CommonDir64()
+{
+    return CommonFilesFolder(2);
+}
+String DesktopDir()
+{
+    return PerUser(CSIDL_DESKTOPDIRECTORY, L"Desktop", [] { return InWindowsFolder(L"Desktop"); });
+}
+String DesktopAllDir()
+{
+    return AllUsers(CSIDL_COMMON_DESKTOPDIRECTORY, L"Common Desktop", DesktopDir);
+}
 
 String DeviceDir()
 {
@@ -66,11 +96,26 @@ String DeviceDir()
     return path;
 }
 
-String DocumentDir() { return PerUser(CSIDL_PERSONAL, L"Personal", [] { return String(L"c:\\My Documents"); }); }
-String DocumentAllDir() { return AllUsers(CSIDL_COMMON_DOCUMENTS, L"Common Documents", DocumentDir); }
-String FavoritesDir() { return PerUser(CSIDL_FAVORITES, L"Favorites", [] { return InWindowsFolder(L"Favorites"); }); }
-String FavoritesAllDir() { return AllUsers(CSIDL_COMMON_FAVORITES, L"Common Favorites", FavoritesDir); }
-String FontDir() { return PerUser(CSIDL_FONTS, L"Fonts", [] { return InWindowsFolder(L"Fonts"); }); }
+String DocumentDir()
+{
+    return PerUser(CSIDL_PERSONAL, L"Personal", [] { return String(L"c:\\My Documents"); });
+}
+String DocumentAllDir()
+{
+    return AllUsers(CSIDL_COMMON_DOCUMENTS, L"Common Documents", DocumentDir);
+}
+String FavoritesDir()
+{
+    return PerUser(CSIDL_FAVORITES, L"Favorites", [] { return InWindowsFolder(L"Favorites"); });
+}
+String FavoritesAllDir()
+{
+    return AllUsers(CSIDL_COMMON_FAVORITES, L"Common Favorites", FavoritesDir);
+}
+String FontDir()
+{
+    return PerUser(CSIDL_FONTS, L"Fonts", [] { return InWindowsFolder(L"Fonts"); });
+}
 
 String Inetpub()
 {
@@ -89,12 +134,30 @@ String DriveOf(const String& path, bool withColon)
     return path.LeftW(withColon ? 2 : 1);
 }
 
-String InstallDir() { return Sequence().installDir; }
-String InstallDrive() { return DriveOf(Sequence().installDir, true); }
-String InstallerFilepath() { return ProgramPath(); }
-String InstallerDir() { return ParentFolder(ProgramPath()); }
-String InstallerDrive() { return DriveOf(ProgramPath(), false); }
-String InstallerFilename() { return ProgramFileName(); }
+String InstallDir()
+{
+    return Sequence().installDir;
+}
+String InstallDrive()
+{
+    return DriveOf(Sequence().installDir, true);
+}
+String InstallerFilepath()
+{
+    return ProgramPath();
+}
+String InstallerDir()
+{
+    return ParentFolder(ProgramPath());
+}
+String InstallerDrive()
+{
+    return DriveOf(ProgramPath(), false);
+}
+String InstallerFilename()
+{
+    return ProgramFileName();
+}
 
 String MediaDir()
 {
@@ -124,7 +187,10 @@ String OldVersionPart(int index)
     return version.MidW(start, end < 0 ? kWholeText : end - start);
 }
 
-String OldVersionMajor() { return OldVersionPart(0); }
+String OldVersionMajor()
+{
+    return OldVersionPart(0);
+}
 
 String OldVersionMinor()
 {
@@ -132,15 +198,39 @@ String OldVersionMinor()
     return OldVersion().FindCharW(L'.') < 0 ? String() : OldVersionPart(1);
 }
 
-String ProductName() { return Installation().productNameW; }
-String ProgramsDir() { return ProgramFilesFolder(IsBitness64() ? 2 : 1); }
-String ProgramsDir32() { return ProgramFilesFolder(1); }
-String ProgramsDir64() { return ProgramFilesFolder(2); }
-String SharedDir() { return Sequence().sharedDir; }
+String ProductName()
+{
+    return Installation().productNameW;
+}
+String ProgramsDir()
+{
+    return ProgramFilesFolder(IsBitness64() ? 2 : 1);
+}
+String ProgramsDir32()
+{
+    return ProgramFilesFolder(1);
+}
+String ProgramsDir64()
+{
+    return ProgramFilesFolder(2);
+}
+String SharedDir()
+{
+    return Sequence().sharedDir;
+}
 
-String CommonStartup() { return ShellFolderValue(HKEY_LOCAL_MACHINE, L"Common Startup"); }
-String StartMenuDir() { return PerUser(CSIDL_STARTMENU, L"Start Menu", [] { return InWindowsFolder(L"Start Menu"); }); }
-String SMProgramsDir() { return PerUser(CSIDL_PROGRAMS, L"Programs", [] { return JoinFolder(StartMenuDir(), L"Programs"); }); }
+String CommonStartup()
+{
+    return ShellFolderValue(HKEY_LOCAL_MACHINE, L"Common Startup");
+}
+String StartMenuDir()
+{
+    return PerUser(CSIDL_STARTMENU, L"Start Menu", [] { return InWindowsFolder(L"Start Menu"); });
+}
+String SMProgramsDir()
+{
+    return PerUser(CSIDL_PROGRAMS, L"Programs", [] { return JoinFolder(StartMenuDir(), L"Programs"); });
+}
 
 String SMProgramsAllDir()
 {
@@ -164,8 +254,14 @@ String StartMenuChosen()
     return JoinFolder(programs, Sequence().startMenuFolderW.DataW());
 }
 
-String StartupDir() { return PerUser(CSIDL_STARTUP, L"Startup", [] { return JoinFolder(SMProgramsDir(), L"StartUp"); }); }
-String StartupAllDir() { return AllUsers(CSIDL_COMMON_STARTUP, L"Common Startup", StartupDir); }
+String StartupDir()
+{
+    return PerUser(CSIDL_STARTUP, L"Startup", [] { return JoinFolder(SMProgramsDir(), L"StartUp"); });
+}
+String StartupAllDir()
+{
+    return AllUsers(CSIDL_COMMON_STARTUP, L"Common Startup", StartupDir);
+}
 
 String SystemDir()
 {
@@ -175,13 +271,25 @@ String SystemDir()
     return InWindowsFolder(IsNtFamily() ? L"System32" : L"System");
 }
 
-String Temp() { return TempFolderW(); }
-String UninstallDir() { return Sequence().uninstallDir; }
-String Version() { return Installation().versionW; }
-String WinDir() { return WindowsFolderW(); }
+String Temp()
+{
+    return TempFolderW();
+}
+String UninstallDir()
+{
+    return Sequence().uninstallDir;
+}
+String Version()
+{
+    return Installation().versionW;
+}
+String WinDir()
+{
+    return WindowsFolderW();
+}
 
 struct Variable {
-    const wchar_t* name;   // without the percent signs
+    const wchar_t* name;  // without the percent signs
     String (*value)();
     bool exactCase;
 };

@@ -6,22 +6,29 @@
 
 namespace format {
 
-Code readArchiveHeader(ByteReader& reader, ArchiveHeader& header) {
+Code readArchiveHeader(ByteReader& reader, ArchiveHeader& header)
+{
     header.magic = reader.u32();
-    if (header.magic != kArchiveMagic) return Code::BadMagic;
+    if (header.magic != kArchiveMagic)
+        return Code::BadMagic;
     header.engineVersion = reader.text();
-    if (compareVersions(header.engineVersion, kEngineVersion) != 0) return Code::VersionMismatch;
+    if (compareVersions(header.engineVersion, kEngineVersion) != 0)
+        return Code::VersionMismatch;
     header.productFlags2 = reader.u32();
     header.scriptSize = reader.i32();
-    if (header.scriptSize < 1 || header.scriptSize > kMaxScriptSize) return Code::ScriptSizeOutOfRange;
+    if (header.scriptSize < 1 || header.scriptSize > kMaxScriptSize)
+        return Code::ScriptSizeOutOfRange;
     header.scriptChecksum = reader.u32();
     header.stubChecksum = reader.u32();
     header.archiveSize = reader.i32();
-    if (header.archiveSize < 0) return Code::ArchiveSizeNegative;
+    if (header.archiveSize < 0)
+        return Code::ArchiveSizeNegative;
     header.fileCount = reader.i32();
-    if (header.fileCount < 0) return Code::FileCountNegative;
+    if (header.fileCount < 0)
+        return Code::FileCountNegative;
     header.dataAreaSize = reader.i32();
-    if (header.dataAreaSize < 0) return Code::DataAreaSizeNegative;
+    if (header.dataAreaSize < 0)
+        return Code::DataAreaSizeNegative;
     header.dataAreaChecksum = reader.u32();
 
     const size_t present = std::min<size_t>(static_cast<size_t>(header.fileCount), reader.remaining() / 4);
@@ -29,7 +36,8 @@ Code readArchiveHeader(ByteReader& reader, ArchiveHeader& header) {
     header.contentSizes.reserve(present);
     for (size_t i = 0; i < present; ++i) {
         const int32_t size = reader.i32();
-        if (size < 0 || size > kMaxContentSize) return Code::ContentSizeOutOfRange;
+        if (size < 0 || size > kMaxContentSize)
+            return Code::ContentSizeOutOfRange;
         header.contentSizes.push_back(size);
     }
     if (present < static_cast<size_t>(header.fileCount)) {
@@ -43,7 +51,8 @@ Code readArchiveHeader(ByteReader& reader, ArchiveHeader& header) {
     return Code::Ok;
 }
 
-size_t writeArchiveHeader(ByteWriter& writer, const ArchiveHeader& header) {
+size_t writeArchiveHeader(ByteWriter& writer, const ArchiveHeader& header)
+{
     writer.u32(header.magic);
     writer.text(header.engineVersion);
     writer.u32(header.productFlags2);
@@ -55,8 +64,10 @@ size_t writeArchiveHeader(ByteWriter& writer, const ArchiveHeader& header) {
     writer.i32(header.fileCount);
     writer.i32(header.dataAreaSize);
     writer.u32(header.dataAreaChecksum);
-    for (int32_t size : header.contentSizes) writer.i32(size);
-    if (header.enciphered()) writer.bytes(header.cipherKey);
+    for (int32_t size : header.contentSizes)
+        writer.i32(size);
+    if (header.enciphered())
+        writer.bytes(header.cipherKey);
     return stubChecksumOffset;
 }
 

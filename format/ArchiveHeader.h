@@ -16,16 +16,16 @@ namespace format {
 struct ArchiveHeader {
     uint32_t magic = kArchiveMagic;
     std::string engineVersion{kEngineVersion};  // as found
-    uint32_t productFlags2 = 0;          // `ProductFlags2`
-    int32_t scriptSize = 0;              // stored script bytes
-    uint32_t scriptChecksum = 0;         // of the inflated script; also the scramble key
+    uint32_t productFlags2 = 0;                 // `ProductFlags2`
+    int32_t scriptSize = 0;                     // stored script bytes
+    uint32_t scriptChecksum = 0;                // of the inflated script; also the scramble key
     uint32_t stubChecksum = 0;
-    int32_t archiveSize = 0;             // header + script + data area
+    int32_t archiveSize = 0;  // header + script + data area
     int32_t fileCount = 0;
     int32_t dataAreaSize = 0;
     uint32_t dataAreaChecksum = 0;
-    std::vector<int32_t> contentSizes;   // one per file record, in record order
-    CipherKey cipherKey{};               // stored only with ProductFlags2 bit 12
+    std::vector<int32_t> contentSizes;  // one per file record, in record order
+    CipherKey cipherKey{};              // stored only with ProductFlags2 bit 12
 
     bool enciphered() const { return (productFlags2 & kCipherFlag) != 0; }
 };

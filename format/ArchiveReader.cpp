@@ -6,15 +6,18 @@
 
 namespace format {
 
-Code ArchiveReader::open(ByteView archive) {
+Code ArchiveReader::open(ByteView archive)
+{
     archive_ = archive;
     header_ = ArchiveHeader();
     cipher_.reset();
     script_.clear();
     records_.reset();
     ByteReader reader(archive);
-    if (Code code = readArchiveHeader(reader, header_); code != Code::Ok) return code;
-    if (header_.enciphered()) cipher_.emplace(header_.cipherKey);
+    if (Code code = readArchiveHeader(reader, header_); code != Code::Ok)
+        return code;
+    if (header_.enciphered())
+        cipher_.emplace(header_.cipherKey);
 
     const size_t scriptOffset = reader.position();
     if (reader.overran() || static_cast<size_t>(header_.scriptSize) > archive.size() - scriptOffset)
@@ -24,31 +27,43 @@ Code ArchiveReader::open(ByteView archive) {
     return unpackScript(stored, header_.scriptChecksum, cipher_ ? &*cipher_ : nullptr, script_);
 }
 
-Code ArchiveReader::beginDataAreaInImage(bool compressed) {
+Code ArchiveReader::beginDataAreaInImage(bool compressed)
+{
     const int64_t inArchive = static_cast<int64_t>(header_.archiveSize) - static_cast<int64_t>(dataOffset_);
     if (inArchive != header_.dataAreaSize || static_cast<size_t>(inArchive) > archive_.size() - dataOffset_)
         return Code::DataAreaLengthMismatch;
     return beginDataArea(archive_.subspan(dataOffset_, static_cast<size_t>(inArchive)), compressed);
 }
 
-Code ArchiveReader::checkFileDataLength(uint64_t fileSize, uint32_t rawOffset) const {
+Code ArchiveReader::checkFileDataLength(uint64_t fileSize, uint32_t rawOffset) const
+{
     const int64_t length = static_cast<int64_t>(fileSize) - static_cast<int64_t>(fileDataStart(rawOffset));
     return length == header_.dataAreaSize ? Code::Ok : Code::DataAreaLengthMismatch;
 }
 
-Code ArchiveReader::beginDataAreaInFile(ByteView dataArea, bool compressed) {
-    if (dataArea.size() != static_cast<size_t>(header_.dataAreaSize)) return Code::DataAreaLengthMismatch;
+Code ArchiveReader::beginDataAreaInFile(ByteView dataArea, bool compressed)
+{
+    if (dataArea.size() != static_cast<size_t>(header_.dataAreaSize))
+        return Code::DataAreaLengthMismatch;
     return beginDataArea(dataArea, compressed);
 }
 
-Code ArchiveReader::beginDataArea(ByteView dataArea, bool compressed) {
-    if (checksum(dataArea) != header_.dataAreaChecksum) return Code::DataAreaChecksumMismatch;
+Code ArchiveReader::beginDataArea(ByteView dataArea, bool compressed)
+{
+    if (checksum(dataArea) != header_.dataAreaChecksum)
+        return Code::DataAreaChecksumMismatch;
     records_.emplace(dataArea, header_.contentSizes, BlockCoding{compressed, cipher_ ? &*cipher_ : nullptr});
     return Code::Ok;
 }
 
-Code ArchiveReader::nextFileRecord(FileRecord& record) { return records_->next(record); }
+Code ArchiveReader::nextFileRecord(FileRecord& record)
+{
+    return records_->next(record);
+}
 
-Code ArchiveReader::finishDataArea() const { return records_->finish(); }
+Code ArchiveReader::finishDataArea() const
+{
+    return records_->finish();
+}
 
 }  // namespace format

@@ -6,7 +6,8 @@
 
 namespace format {
 
-uint64_t ByteReader::little(size_t width) {
+uint64_t ByteReader::little(size_t width)
+{
     uint64_t value = 0;
     for (size_t i = 0; i < width; ++i) {
         if (position_ < bytes_.size())
@@ -17,19 +18,37 @@ uint64_t ByteReader::little(size_t width) {
     return value;
 }
 
-uint8_t ByteReader::u8() { return static_cast<uint8_t>(little(1)); }
-uint16_t ByteReader::u16() { return static_cast<uint16_t>(little(2)); }
-uint32_t ByteReader::u32() { return static_cast<uint32_t>(little(4)); }
-uint64_t ByteReader::u64() { return little(8); }
-double ByteReader::f64() { return std::bit_cast<double>(little(8)); }
+uint8_t ByteReader::u8()
+{
+    return static_cast<uint8_t>(little(1));
+}
+uint16_t ByteReader::u16()
+{
+    return static_cast<uint16_t>(little(2));
+}
+uint32_t ByteReader::u32()
+{
+    return static_cast<uint32_t>(little(4));
+}
+uint64_t ByteReader::u64()
+{
+    return little(8);
+}
+double ByteReader::f64()
+{
+    return std::bit_cast<double>(little(8));
+}
 
-DateFields ByteReader::date() {
+DateFields ByteReader::date()
+{
     DateFields d;
-    for (int32_t* part : {&d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second}) *part = i32();
+    for (int32_t* part : {&d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second})
+        *part = i32();
     return d;
 }
 
-std::string ByteReader::text() {
+std::string ByteReader::text()
+{
     std::string value;
     while (true) {
         if (position_ >= bytes_.size()) {
@@ -37,12 +56,14 @@ std::string ByteReader::text() {
             return value;
         }
         char c = static_cast<char>(bytes_[position_++]);
-        if (c == 0) return value;
+        if (c == 0)
+            return value;
         value.push_back(c);
     }
 }
 
-std::u16string ByteReader::wtext() {
+std::u16string ByteReader::wtext()
+{
     std::u16string value;
     while (true) {
         if (remaining() < 2) {
@@ -51,20 +72,24 @@ std::u16string ByteReader::wtext() {
             return value;
         }
         char16_t c = static_cast<char16_t>(u16());
-        if (c == 0) return value;
+        if (c == 0)
+            return value;
         value.push_back(c);
     }
 }
 
-ByteView ByteReader::view(size_t count) {
+ByteView ByteReader::view(size_t count)
+{
     size_t available = std::min(count, remaining());
-    if (available < count) overran_ = true;
+    if (available < count)
+        overran_ = true;
     ByteView part = bytes_.subspan(position_, available);
     position_ += available;
     return part;
 }
 
-Bytes ByteReader::bytes(size_t count) {
+Bytes ByteReader::bytes(size_t count)
+{
     ByteView part = view(count);
     return Bytes(part.begin(), part.end());
 }

@@ -21,9 +21,9 @@ public:
     int32_t i32() { return static_cast<int32_t>(u32()); }
     uint64_t u64();
     double f64();
-    DateFields date();         // six i32
-    std::string text();        // up to a zero byte (or the end)
-    std::u16string wtext();    // UTF-16LE up to a zero code unit (or the end)
+    DateFields date();            // six i32
+    std::string text();           // up to a zero byte (or the end)
+    std::u16string wtext();       // UTF-16LE up to a zero code unit (or the end)
     ByteView view(size_t count);  // the next `count` bytes, cut at the end
     Bytes bytes(size_t count);
 

@@ -17,9 +17,9 @@ public:
     void i32(int32_t value) { little(static_cast<uint32_t>(value), 4); }
     void u64(uint64_t value) { little(value, 8); }
     void f64(double value);
-    void date(const DateFields& value);  // six i32
-    void text(std::string_view value);     // followed by a zero byte
-    void wtext(std::u16string_view value); // followed by a zero code unit
+    void date(const DateFields& value);     // six i32
+    void text(std::string_view value);      // followed by a zero byte
+    void wtext(std::u16string_view value);  // followed by a zero code unit
     void bytes(ByteView value) { bytes_.insert(bytes_.end(), value.begin(), value.end()); }
 
     size_t size() const { return bytes_.size(); }

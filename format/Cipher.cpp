@@ -4,9 +4,13 @@
 
 namespace format {
 
-size_t encipheredSize(size_t plainSize) { return (plainSize + 4 + 7) / 8 * 8; }
+size_t encipheredSize(size_t plainSize)
+{
+    return (plainSize + 4 + 7) / 8 * 8;
+}
 
-Bytes encipherBuffer(const Blowfish& cipher, ByteView plain) {
+Bytes encipherBuffer(const Blowfish& cipher, ByteView plain)
+{
     const size_t total = encipheredSize(plain.size());
     Bytes stored(plain.begin(), plain.end());
     stored.resize(total, 0);
@@ -15,9 +19,11 @@ Bytes encipherBuffer(const Blowfish& cipher, ByteView plain) {
     return stored;
 }
 
-Bytes decipherBuffer(const Blowfish& cipher, ByteView stored) {
+Bytes decipherBuffer(const Blowfish& cipher, ByteView stored)
+{
     Bytes plain(stored.begin(), stored.end());
-    if (plain.empty() || plain.size() % 8 != 0) return plain;
+    if (plain.empty() || plain.size() % 8 != 0)
+        return plain;
     cipher.decrypt(plain.data(), plain.size());
     const int64_t total = static_cast<int64_t>(plain.size());
     const int64_t length = loadU32(plain, plain.size() - 4);

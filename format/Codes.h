@@ -18,50 +18,53 @@ enum class Code : int32_t {
 
     NegativeContentSize = 5,  // a content of negative size reaches the file writer
     SectionRawOffsetZero = 9,
-    SectionUnreachable = 10,  // the raw-data offset lies beyond the file
-    StatusTimeOutOfRange = 19,        // script field 7
+    SectionUnreachable = 10,    // the raw-data offset lies beyond the file
+    StatusTimeOutOfRange = 19,  // script field 7
     BadMagic = 20,
     ScriptSizeOutOfRange = 22,
-    LicenceCountOutOfRange = 24,      // script field 25
+    LicenceCountOutOfRange = 24,  // script field 25
     ScriptChecksumMismatch = 25,
-    ReadmeCountOutOfRange = 26,       // script field 26
+    ReadmeCountOutOfRange = 26,  // script field 26
     FileCountNegative = 27,
-    ContentSizeOutOfRange = 28,       // an entry of the header's content-size table
+    ContentSizeOutOfRange = 28,  // an entry of the header's content-size table
     DataAreaSizeNegative = 29,
-    LanguageCountOutOfRange = 30,     // script field 79
-    StringCountOutOfRange = 31,       // script field 80
-    BadEndMarker = 32,                // script field 83
+    LanguageCountOutOfRange = 30,  // script field 79
+    StringCountOutOfRange = 31,    // script field 80
+    BadEndMarker = 32,             // script field 83
     StubUnreadable = 35,
-    AssociationCountOutOfRange = 36,  // script field 70
+    AssociationCountOutOfRange = 36,     // script field 70
     UninstallValueCountOutOfRange = 37,  // script field 76
     TooManyConditionalDeletions = 38,    // script field 69
-    BitmapSizeOutOfRange = 39,        // script field 22
+    BitmapSizeOutOfRange = 39,           // script field 22
     StubChecksumMismatch = 40,
-    TooManyProgramsToClose = 41,      // script field 78
+    TooManyProgramsToClose = 41,  // script field 78
     AfterSectionUnreadable = 42,
     PeOffsetOutOfRange = 43,
     SectionCountOutOfRange = 44,
     ArchiveSizeNegative = 45,
     DataAreaLengthMismatch = 46,
     ScriptNotInflatable = 47,
-    ShortcutCountOutOfRange = 48,     // script field 71
+    ShortcutCountOutOfRange = 48,  // script field 71
     DataAreaChecksumMismatch = 55,
     BlockNotInflatable = 60,
     BlockLengthNotPositive = 61,
     BlockChecksumMismatch = 62,
     BlockLongerThanRest = 63,
-    DeletionDateInvalid = 65,         // checked where the deletions run
+    DeletionDateInvalid = 65,  // checked where the deletions run
     RecordWithoutName = 70,
     RecordContentSizeNegative = 71,
     RecordContentSizeTooLarge = 72,
     DataAreaBytesLeft = 80,
     RecordStreamBytesLeft = 83,
-    FirewallLineMalformed = 90,       // checked where the firewall list is used
+    FirewallLineMalformed = 90,  // checked where the firewall list is used
     ContentChecksumMismatch = 100,
-    FileKindUnknown = 110,            // checked by the file installer
+    FileKindUnknown = 110,  // checked by the file installer
 };
 
-constexpr int32_t number(Code code) { return static_cast<int32_t>(code); }
+constexpr int32_t number(Code code)
+{
+    return static_cast<int32_t>(code);
+}
 
 // Archive header and data area.
 constexpr uint32_t kArchiveMagic = 0xA4F23DE5;
@@ -79,10 +82,10 @@ constexpr uint16_t kMinSectionCount = 4;
 constexpr uint16_t kMaxSectionCount = 99;
 
 // ProductFlags bits (script field 1) that the format itself depends on.
-constexpr uint64_t kUninstallRecordFlag = 1ull << 2;   // field 68 present
-constexpr uint64_t kCompressedFlag = 1ull << 5;        // data blocks are zlib streams
-constexpr uint64_t kMasterProductFlag = 1ull << 16;    // field 41 present
-constexpr uint64_t kStubChecksumFlag = 1ull << 32;     // check the stub checksum
+constexpr uint64_t kUninstallRecordFlag = 1ull << 2;  // field 68 present
+constexpr uint64_t kCompressedFlag = 1ull << 5;       // data blocks are zlib streams
+constexpr uint64_t kMasterProductFlag = 1ull << 16;   // field 41 present
+constexpr uint64_t kStubChecksumFlag = 1ull << 32;    // check the stub checksum
 
 // Script limits, sentinels and the end marker.
 constexpr uint16_t kMaxStatusTimeMs = 9999;

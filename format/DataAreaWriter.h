@@ -12,7 +12,7 @@
 
 namespace format {
 
-Bytes writeDataArea(const std::vector<FileRecord>& files, const BlockCoding& coding, int level, size_t blockSize,
-                    const WriterFaults& faults);
+Bytes writeDataArea(const std::vector<FileRecord>& files, const BlockCoding& coding, int level,
+                    size_t blockSize, const WriterFaults& faults);
 
 }  // namespace format

@@ -5,22 +5,27 @@
 
 namespace format {
 
-Bytes encodeBlockPiece(ByteView piece, bool compressed, int level) {
+Bytes encodeBlockPiece(ByteView piece, bool compressed, int level)
+{
     return compressed ? deflateBytes(piece, level) : Bytes(piece.begin(), piece.end());
 }
 
-Bytes sealBlock(Bytes encoded, const Blowfish* cipher) {
+Bytes sealBlock(Bytes encoded, const Blowfish* cipher)
+{
     return cipher ? encipherBuffer(*cipher, encoded) : encoded;
 }
 
-Code unpackBlock(ByteView stored, const BlockCoding& coding, Bytes& piece) {
-    Bytes plain = coding.cipher ? decipherBuffer(*coding.cipher, stored) : Bytes(stored.begin(), stored.end());
+Code unpackBlock(ByteView stored, const BlockCoding& coding, Bytes& piece)
+{
+    Bytes plain =
+        coding.cipher ? decipherBuffer(*coding.cipher, stored) : Bytes(stored.begin(), stored.end());
     if (!coding.compressed) {
         piece = std::move(plain);
         return Code::Ok;
     }
     std::optional<Bytes> inflated = inflateBytes(plain);
-    if (!inflated) return Code::BlockNotInflatable;
+    if (!inflated)
+        return Code::BlockNotInflatable;
     piece = std::move(*inflated);
     return Code::Ok;
 }

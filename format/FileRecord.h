@@ -15,13 +15,13 @@ constexpr uint32_t kShortcutFlagsMask = 3;  // desktop | Start menu: icon text p
 constexpr uint32_t kPackageKind = 11;       // the only kind with a kind parameter
 
 struct FileRecord {
-    std::string name;            // must not be empty
+    std::string name;  // must not be empty
     uint32_t kind = 0;
     uint32_t fileFlags = 0;
     uint32_t attributes = kLeaveAttributes;
     DateFields dateTime;
-    std::string label;           // meaning depends on the kind
-    std::string shortcutIcon;    // stored only when fileFlags & 3
+    std::string label;         // meaning depends on the kind
+    std::string shortcutIcon;  // stored only when fileFlags & 3
     std::string shortcutArguments;
     std::string targetFolder;
     std::string shortcutWorkingDirectory;

@@ -2,7 +2,8 @@
 
 namespace format {
 
-std::u16string withCrLfLineBreaks(const std::u16string& text) {
+std::u16string withCrLfLineBreaks(const std::u16string& text)
+{
     std::u16string result;
     result.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -12,7 +13,8 @@ std::u16string withCrLfLineBreaks(const std::u16string& text) {
             continue;
         }
         const char16_t pair = c == u'\r' ? u'\n' : u'\r';
-        if (i + 1 < text.size() && text[i + 1] == pair) ++i;
+        if (i + 1 < text.size() && text[i + 1] == pair)
+            ++i;
         result += u"\r\n";
     }
     return result;

@@ -10,15 +10,20 @@ namespace format {
 
 namespace {
 
-uint32_t alignUp(uint64_t value, uint32_t alignment) {
+uint32_t alignUp(uint64_t value, uint32_t alignment)
+{
     return static_cast<uint32_t>((value + alignment - 1) / alignment * alignment);
 }
 
-bool isPowerOfTwo(uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
+bool isPowerOfTwo(uint32_t value)
+{
+    return value != 0 && (value & (value - 1)) == 0;
+}
 
 }  // namespace
 
-bool planAppendedSection(ByteView stub, SectionPlacement& placement, std::string& error) {
+bool planAppendedSection(ByteView stub, SectionPlacement& placement, std::string& error)
+{
     if (stub.size() < 64 || stub[0] != 'M' || stub[1] != 'Z') {
         error = "the stub is not an executable (no MZ header)";
         return false;
@@ -68,7 +73,8 @@ bool planAppendedSection(ByteView stub, SectionPlacement& placement, std::string
 }
 
 Bytes withAppendedSection(ByteView stub, const SectionPlacement& placement, std::string_view name,
-                          uint32_t rawSize, uint32_t virtualSize) {
+                          uint32_t rawSize, uint32_t virtualSize)
+{
     Bytes image(stub.begin(), stub.end());
     image.resize(placement.rawOffset, 0);
 
@@ -82,7 +88,8 @@ Bytes withAppendedSection(ByteView stub, const SectionPlacement& placement, std:
     storeU32(image, entry + kSectionRawOffsetField, placement.rawOffset);
     storeU32(image, entry + kSectionCharacteristicsField, kInitializedReadableData);
 
-    storeU16(image, pe + kSectionCountField, static_cast<uint16_t>(loadU16(image, pe + kSectionCountField) + 1));
+    storeU16(image, pe + kSectionCountField,
+             static_cast<uint16_t>(loadU16(image, pe + kSectionCountField) + 1));
     storeU32(image, pe + kInitializedDataSizeField, loadU32(image, pe + kInitializedDataSizeField) + rawSize);
     storeU32(image, pe + kImageSizeField,
              placement.virtualAddress + alignUp(virtualSize, placement.sectionAlignment));

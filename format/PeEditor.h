@@ -14,8 +14,8 @@ namespace format {
 
 struct SectionPlacement {
     uint32_t peOffset = 0;
-    uint32_t entryOffset = 0;      // file offset of the new table entry
-    uint32_t rawOffset = 0;        // where the section's bytes start in the file
+    uint32_t entryOffset = 0;  // file offset of the new table entry
+    uint32_t rawOffset = 0;    // where the section's bytes start in the file
     uint32_t virtualAddress = 0;
     uint32_t fileAlignment = 0;
     uint32_t sectionAlignment = 0;

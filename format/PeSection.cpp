@@ -9,9 +9,13 @@ namespace format {
 
 namespace {
 
-bool readable(ByteView head, uint64_t offset, uint64_t size) { return offset + size <= head.size(); }
+bool readable(ByteView head, uint64_t offset, uint64_t size)
+{
+    return offset + size <= head.size();
+}
 
-bool isSetupName(ByteView head, size_t entry) {
+bool isSetupName(ByteView head, size_t entry)
+{
     char name[kSectionNameSize + 1] = {};
     std::memcpy(name, head.data() + entry, kSectionNameSize);
     return kSectionName == name;
@@ -19,21 +23,29 @@ bool isSetupName(ByteView head, size_t entry) {
 
 }  // namespace
 
-Code locateSetupSection(ByteView head, uint64_t fileSize, SetupSection& section) {
-    if (!readable(head, kPeOffsetField, 2)) return Code::PeOffsetOutOfRange;
+Code locateSetupSection(ByteView head, uint64_t fileSize, SetupSection& section)
+{
+    if (!readable(head, kPeOffsetField, 2))
+        return Code::PeOffsetOutOfRange;
     const uint32_t peOffset = loadU16(head, kPeOffsetField);
-    if (peOffset < kMinPeOffset || peOffset > kMaxPeOffset) return Code::PeOffsetOutOfRange;
+    if (peOffset < kMinPeOffset || peOffset > kMaxPeOffset)
+        return Code::PeOffsetOutOfRange;
 
-    if (!readable(head, peOffset + kSectionCountField, 2)) return Code::SectionCountOutOfRange;
+    if (!readable(head, peOffset + kSectionCountField, 2))
+        return Code::SectionCountOutOfRange;
     const uint16_t count = loadU16(head, peOffset + kSectionCountField);
-    if (count < kMinSectionCount || count > kMaxSectionCount) return Code::SectionCountOutOfRange;
+    if (count < kMinSectionCount || count > kMaxSectionCount)
+        return Code::SectionCountOutOfRange;
 
-    if (!readable(head, peOffset + kOptionalHeaderSizeField, 2)) return Code::NoInstallationData;
+    if (!readable(head, peOffset + kOptionalHeaderSizeField, 2))
+        return Code::NoInstallationData;
     const uint32_t table = sectionTableOffset(peOffset, loadU16(head, peOffset + kOptionalHeaderSizeField));
     for (uint32_t index = 0; index < count; ++index) {
         const uint32_t entry = table + index * kSectionEntrySize;
-        if (!readable(head, entry, kSectionEntrySize)) break;
-        if (!isSetupName(head, entry)) continue;
+        if (!readable(head, entry, kSectionEntrySize))
+            break;
+        if (!isSetupName(head, entry))
+            continue;
 
         section.peOffset = peOffset;
         section.sectionCount = count;
@@ -42,8 +54,10 @@ Code locateSetupSection(ByteView head, uint64_t fileSize, SetupSection& section)
         section.virtualAddress = loadU32(head, entry + kSectionVirtualAddressField);
         section.rawSize = loadU32(head, entry + kSectionRawSizeField);
         section.rawOffset = loadU32(head, entry + kSectionRawOffsetField);
-        if (section.rawOffset == 0) return Code::SectionRawOffsetZero;
-        if (section.rawOffset > fileSize) return Code::SectionUnreachable;
+        if (section.rawOffset == 0)
+            return Code::SectionRawOffsetZero;
+        if (section.rawOffset > fileSize)
+            return Code::SectionUnreachable;
         return Code::Ok;
     }
     return Code::NoInstallationData;

@@ -12,13 +12,13 @@ namespace format {
 struct SetupSection {
     uint32_t tableEnd() const { return tableOffset + sectionCount * kSectionEntrySize; }
 
-    uint32_t peOffset = 0;        // u16 at file offset 60
+    uint32_t peOffset = 0;  // u16 at file offset 60
     uint16_t sectionCount = 0;
     uint32_t tableOffset = 0;     // file offset of the section table
     uint32_t entryOffset = 0;     // file offset of the ".setup" entry in it
     uint32_t virtualAddress = 0;  // the archive starts at load address + this
     uint32_t rawSize = 0;
-    uint32_t rawOffset = 0;       // file offset of the section's bytes
+    uint32_t rawOffset = 0;  // file offset of the section's bytes
 };
 
 // `head` is the start of the file (at least its headers), `fileSize` its

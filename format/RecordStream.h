@@ -35,7 +35,7 @@ private:
     const std::vector<int32_t>& contentSizes_;
     BlockCoding coding_;
     Bytes buffered_;
-    size_t consumed_ = 0;   // bytes of buffered_ already handed out
+    size_t consumed_ = 0;  // bytes of buffered_ already handed out
     size_t recordIndex_ = 0;
 };
 

@@ -16,10 +16,10 @@
 namespace format {
 
 struct SectionLayout {
-    uint64_t scriptPadding = 0;   // zero bytes after the script's zlib stream
-    uint64_t archiveSize = 0;     // header + stored script (padding included) + data area
-    uint64_t rawSize = 0;         // SizeOfRawData; the file ends here
-    uint64_t virtualSize = 0;     // VirtualSize: the archive itself
+    uint64_t scriptPadding = 0;  // zero bytes after the script's zlib stream
+    uint64_t archiveSize = 0;    // header + stored script (padding included) + data area
+    uint64_t rawSize = 0;        // SizeOfRawData; the file ends here
+    uint64_t virtualSize = 0;    // VirtualSize: the archive itself
 
     uint64_t sectionPadding() const { return rawSize - archiveSize; }  // zero bytes after the archive
 };

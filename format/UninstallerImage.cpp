@@ -11,23 +11,28 @@ namespace format {
 namespace {
 
 // The stub must hold its own headers, the whole section table included.
-bool stubHoldsHeaders(const SetupSection& section) {
+bool stubHoldsHeaders(const SetupSection& section)
+{
     const uint32_t headerFieldsEnd = section.peOffset + kStubChecksumStart;
     return std::max(section.tableEnd(), headerFieldsEnd) <= section.rawOffset;
 }
 
 }  // namespace
 
-uint32_t stubChecksum(ByteView file, const SetupSection& section) {
+uint32_t stubChecksum(ByteView file, const SetupSection& section)
+{
     const size_t start = static_cast<size_t>(section.peOffset) + kStubChecksumStart;
     const size_t end = std::min<size_t>(section.rawOffset, file.size());
     return start < end ? checksum(file.subspan(start, end - start)) : checksum({});
 }
 
-Code stripSetupSection(ByteView file, const SetupSection& section, Bytes& image) {
-    if (section.rawOffset > file.size() || !stubHoldsHeaders(section)) return Code::StubUnreadable;
+Code stripSetupSection(ByteView file, const SetupSection& section, Bytes& image)
+{
+    if (section.rawOffset > file.size() || !stubHoldsHeaders(section))
+        return Code::StubUnreadable;
     const uint64_t sectionEnd = static_cast<uint64_t>(section.rawOffset) + section.rawSize;
-    if (sectionEnd > file.size()) return Code::AfterSectionUnreadable;
+    if (sectionEnd > file.size())
+        return Code::AfterSectionUnreadable;
 
     image.assign(file.begin(), file.begin() + section.rawOffset);
     image.insert(image.end(), file.begin() + static_cast<ptrdiff_t>(sectionEnd), file.end());
@@ -49,8 +54,10 @@ Code stripSetupSection(ByteView file, const SetupSection& section, Bytes& image)
 }
 
 Code uninstallerImage(ByteView file, const SetupSection& section, const ArchiveHeader& header,
-                      uint64_t productFlags, Bytes& image) {
-    if (section.rawOffset > file.size()) return Code::StubUnreadable;
+                      uint64_t productFlags, Bytes& image)
+{
+    if (section.rawOffset > file.size())
+        return Code::StubUnreadable;
     if ((productFlags & kStubChecksumFlag) && stubChecksum(file, section) != header.stubChecksum)
         return Code::StubChecksumMismatch;
     if (!(header.productFlags2 & kStripSectionFlag)) {

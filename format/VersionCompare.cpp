@@ -12,10 +12,17 @@ struct ParsedVersion {
     char suffix = 0;
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
-ParsedVersion parse(std::string_view text) {
+ParsedVersion parse(std::string_view text)
+{
     ParsedVersion version;
     for (size_t i = 0; i < text.size();) {
         char c = text[i];
@@ -28,8 +35,10 @@ ParsedVersion parse(std::string_view text) {
             version.numbers.push_back(number);
             continue;
         }
-        if (c == '.' && version.numbers.empty()) version.numbers.push_back(0);
-        if (isLetter(c)) version.suffix = c;
+        if (c == '.' && version.numbers.empty())
+            version.numbers.push_back(0);
+        if (isLetter(c))
+            version.suffix = c;
         ++i;
     }
     return version;
@@ -37,11 +46,13 @@ ParsedVersion parse(std::string_view text) {
 
 }  // namespace
 
-int compareVersions(std::string_view a, std::string_view b) {
+int compareVersions(std::string_view a, std::string_view b)
+{
     const ParsedVersion first = parse(a);
     const ParsedVersion second = parse(b);
     for (size_t i = 0; i < first.numbers.size() && i < second.numbers.size(); ++i) {
-        if (first.numbers[i] != second.numbers[i]) return first.numbers[i] < second.numbers[i] ? -1 : 1;
+        if (first.numbers[i] != second.numbers[i])
+            return first.numbers[i] < second.numbers[i] ? -1 : 1;
     }
     if (first.numbers.size() != second.numbers.size())
         return first.numbers.size() < second.numbers.size() ? -1 : 1;

@@ -39,6 +39,9 @@ enum class WriterFault {
 
 using WriterFaults = std::set<WriterFault>;
 
-inline bool hasFault(const WriterFaults& faults, WriterFault fault) { return faults.count(fault) != 0; }
+inline bool hasFault(const WriterFaults& faults, WriterFault fault)
+{
+    return faults.count(fault) != 0;
+}
 
 }  // namespace format

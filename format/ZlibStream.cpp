@@ -6,7 +6,8 @@
 
 namespace format {
 
-Bytes deflateBytes(ByteView plain, int level) {
+Bytes deflateBytes(ByteView plain, int level)
+{
     z_stream stream{};
     deflateInit(&stream, level);
     Bytes stored;
@@ -30,9 +31,11 @@ Bytes deflateBytes(ByteView plain, int level) {
     return stored;
 }
 
-std::optional<Bytes> inflateBytes(ByteView stored) {
+std::optional<Bytes> inflateBytes(ByteView stored)
+{
     z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) return std::nullopt;
+    if (inflateInit(&stream) != Z_OK)
+        return std::nullopt;
     Bytes plain;
     uint8_t piece[kZlibPiece];
     size_t offset = 0;

@@ -13,10 +13,16 @@ String& Lines()
 void RecordAssociation(const String& extension, const String& typeName, const String& verb,
                        const String& icon)
 {
-    Lines().AppendAll(extension.Data(), "~!~", typeName.Data(), "~!~", verb.Data(), "~!~", icon.Data(), "\r\n",
-                      nullptr);
+    Lines().AppendAll(extension.Data(), "~!~", typeName.Data(), "~!~", verb.Data(), "~!~", icon.Data(),
+                      "\r\n", nullptr);
 }
 
-const String& AssociationRecordText() { return Lines(); }
+const String& AssociationRecordText()
+{
+    return Lines();
+}
 
-void ClearAssociationRecord() { Lines().Free(); }
+void ClearAssociationRecord()
+{
+    Lines().Free();
+}

@@ -17,26 +17,34 @@
 
 namespace {
 
-constexpr std::uint32_t kNoAssociationsOnRemovableMedia = 1u << 17;   // ProductFlags2
+constexpr std::uint32_t kNoAssociationsOnRemovableMedia = 1u << 17;  // ProductFlags2
 constexpr std::int32_t kDefaultVerb = 1;
 constexpr std::int32_t kOpenWithOnly = 2;
 
-String NarrowOf(const std::string& text) { return String(text.data(), static_cast<int>(text.size())); }
+String NarrowOf(const std::string& text)
+{
+    return String(text.data(), static_cast<int>(text.size()));
+}
 
-String WideOf(const std::string& text) { return WidePath(NarrowOf(text)); }
+String WideOf(const std::string& text)
+{
+    return WidePath(NarrowOf(text));
+}
 
 bool AppliesToLanguage(const format::FileAssociationEntry& entry)
 {
     if (entry.language.empty())
         return true;
     return LanguageName(CurrentLanguage())
-        .EqualsW(reinterpret_cast<const wchar_t*>(entry.language.data()), static_cast<int>(entry.language.size()));
+        .EqualsW(reinterpret_cast<const wchar_t*>(entry.language.data()),
+                 static_cast<int>(entry.language.size()));
 }
 
 void AddEntryFailure(const char* what, const String& extension)
 {
     String text;
-    text.AppendAll("Association failed/", what, ":  \"", NarrowLogPath(extension).Data(), "\".\r\n\r\n", nullptr);
+    text.AppendAll("Association failed/", what, ":  \"", NarrowLogPath(extension).Data(), "\".\r\n\r\n",
+                   nullptr);
     AddFailureText(text.Data());
 }
 
@@ -67,16 +75,17 @@ public:
             return;
         if (!typeName_.IsEmpty())
             WriteTypeKey();
-        RecordAssociation(NarrowPath(extension_), NarrowPath(typeName_), NarrowPath(verb_), NarrowOf(entry_.icon));
+        RecordAssociation(NarrowPath(extension_), NarrowPath(typeName_), NarrowPath(verb_),
+                          NarrowOf(entry_.icon));
         if (!associated_) {
             String text;
-            text.AppendAll("Failed to associate file type:  \"", NarrowLogPath(extension_).Data(), "\".\r\n\r\n",
-                           nullptr);
+            text.AppendAll("Failed to associate file type:  \"", NarrowLogPath(extension_).Data(),
+                           "\".\r\n\r\n", nullptr);
             AddFailureText(text.Data());
         } else if (writes_ == 2) {
             String text;
-            text.AppendAll("Associated ", NarrowLogPath(extension_).Data(), " with ", NarrowLogPath(command_).Data(),
-                           "\r\n", nullptr);
+            text.AppendAll("Associated ", NarrowLogPath(extension_).Data(), " with ",
+                           NarrowLogPath(command_).Data(), "\r\n", nullptr);
             LogText(text.Data());
         }
     }
@@ -168,7 +177,8 @@ void RegisterAssociations(bool installDirRemovable)
 {
     const InstallSettings& settings = Installation();
     const std::vector<format::FileAssociationEntry>& entries = settings.script.fileAssociations;
-    if (entries.empty() || (installDirRemovable && (settings.productFlags2 & kNoAssociationsOnRemovableMedia)))
+    if (entries.empty() ||
+        (installDirRemovable && (settings.productFlags2 & kNoAssociationsOnRemovableMedia)))
         return;
     const String backupName = BackupValueName(settings.productNameW);
     auto everyEntry = [&] {

@@ -12,15 +12,17 @@ constexpr int kUtf8 = 65001;
 
 // The variables every batch file defines, in the order it defines them.
 constexpr const wchar_t* kVariableNames[] = {
-    L"InstallDir", L"InstallDrive", L"Bits", L"UninstallDir", L"SharedDir",
-    L"InstallerFilepath", L"InstallerDir", L"InstallerFilename", L"InstallerDrive",
-    L"SystemDir", L"DeviceDir", L"MediaDir", L"FavoritesDir", L"FavoritesAllDir",
-    L"FontDir", L"DesktopDir", L"DesktopAllDir", L"DocumentDir", L"DocumentAllDir",
-    L"ProductName", L"ProgramsDir", L"ProgramsDir32", L"ProgramsDir64",
-    L"StartMenuAllDir", L"StartMenuChosen", L"StartMenuDir", L"SMProgramsDir",
-    L"SMProgramsAllDir", L"StartupDir", L"StartupAllDir", L"BootDrive",
-    L"CommonDir", L"CommonDir32", L"CommonDir64", L"Inetpub", L"AppDataDir",
-    L"AppDataAllDir", L"Version", L"OldVersion", L"OldVersionMajor", L"OldVersionMinor",
+    L"InstallDir",      L"InstallDrive",      L"Bits",           L"UninstallDir",
+    L"SharedDir",       L"InstallerFilepath", L"InstallerDir",   L"InstallerFilename",
+    L"InstallerDrive",  L"SystemDir",         L"DeviceDir",      L"MediaDir",
+    L"FavoritesDir",    L"FavoritesAllDir",   L"FontDir",        L"DesktopDir",
+    L"DesktopAllDir",   L"DocumentDir",       L"DocumentAllDir", L"ProductName",
+    L"ProgramsDir",     L"ProgramsDir32",     L"ProgramsDir64",  L"StartMenuAllDir",
+    L"StartMenuChosen", L"StartMenuDir",      L"SMProgramsDir",  L"SMProgramsAllDir",
+    L"StartupDir",      L"StartupAllDir",     L"BootDrive",      L"CommonDir",
+    L"CommonDir32",     L"CommonDir64",       L"Inetpub",        L"AppDataDir",
+    L"AppDataAllDir",   L"Version",           L"OldVersion",     L"OldVersionMajor",
+    L"OldVersionMinor",
 };
 
 bool IsPauseLine(const String& line)

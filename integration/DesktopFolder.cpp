@@ -15,7 +15,10 @@
 
 namespace {
 
-String DesktopIni(const String& folder) { return CombineW(folder, String(L"Desktop.ini")); }
+String DesktopIni(const String& folder)
+{
+    return CombineW(folder, String(L"Desktop.ini"));
+}
 
 void AddAttributes(const String& path, unsigned long added)
 {
@@ -31,7 +34,8 @@ const String& DesktopFolder::Path()
     if (built_)
         return path_;
     built_ = true;
-    const String desktop = VariableValue(Installation().script.shortcutMode == 1 ? L"DesktopAllDir" : L"DesktopDir");
+    const String desktop =
+        VariableValue(Installation().script.shortcutMode == 1 ? L"DesktopAllDir" : L"DesktopDir");
     path_ = CombineW(desktop, name_);
     if (!CreateDirectoryTreeW(path_)) {
         String entry;
@@ -50,7 +54,8 @@ const String& DesktopFolder::Path()
             WriteFolderIcon(path_, iconPath);
         } else {
             String entry;
-            entry.Format("Failed to create Desktop shortcut folder icon \"%s\"\r\n", AnsiText(iconPath).Data());
+            entry.Format("Failed to create Desktop shortcut folder icon \"%s\"\r\n",
+                         AnsiText(iconPath).Data());
             AddFailureText(entry.Data());
         }
     }

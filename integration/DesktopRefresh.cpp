@@ -8,6 +8,7 @@
 
 void RefreshDesktop()
 {
-    const String desktop = VariableValue(Installation().script.shortcutMode == 1 ? L"DesktopAllDir" : L"DesktopDir");
+    const String desktop =
+        VariableValue(Installation().script.shortcutMode == 1 ? L"DesktopAllDir" : L"DesktopDir");
     SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_PATHW, desktop.DataW(), nullptr);
 }

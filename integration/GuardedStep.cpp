@@ -44,7 +44,8 @@ __attribute__((noinline, noreturn)) void ResumeAtGuard(GuardFrame* frame)
 
 EXCEPTION_DISPOSITION __cdecl CatchFault(EXCEPTION_RECORD* record, void* establisher, CONTEXT*, void*)
 {
-    if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) || !IsFault(record->ExceptionCode))
+    if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) ||
+        !IsFault(record->ExceptionCode))
         return ExceptionContinueSearch;
     ResumeAtGuard(static_cast<GuardFrame*>(establisher));
 }

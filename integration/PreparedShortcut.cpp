@@ -26,7 +26,10 @@ String WorkingDirectory(const String& stored)
     return dir;
 }
 
-bool HasColon(const String& path) { return path.FindCharW(L':') >= 0; }
+bool HasColon(const String& path)
+{
+    return path.FindCharW(L':') >= 0;
+}
 
 String NameFromTarget(const String& target)
 {

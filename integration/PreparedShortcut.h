@@ -11,9 +11,9 @@ struct PreparedShortcut {
     String arguments;
     String workingDir;
     String icon;
-    String name;          // wide, the link's file name (with sub-folders)
-    String displayName;   // the name in the ANSI code page, for the log
-    int flags = 0;        // LinkAllUsers, LinkMinimised, LinkMaximised
+    String name;         // wide, the link's file name (with sub-folders)
+    String displayName;  // the name in the ANSI code page, for the log
+    int flags = 0;       // LinkAllUsers, LinkMinimised, LinkMaximised
 };
 
 PreparedShortcut PrepareShortcut(const ShortcutEntry& entry);

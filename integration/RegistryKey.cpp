@@ -45,8 +45,8 @@ RegistryKey::~RegistryKey()
     CloseAll();
 }
 
-int RegistryKey::OpenUnder(HKEY parent, const String& parentPath, const wchar_t* subPath,
-                           int options, REGSAM access)
+int RegistryKey::OpenUnder(HKEY parent, const String& parentPath, const wchar_t* subPath, int options,
+                           REGSAM access)
 {
     HKEY key = nullptr;
     DWORD disposition = REG_OPENED_EXISTING_KEY;
@@ -54,8 +54,8 @@ int RegistryKey::OpenUnder(HKEY parent, const String& parentPath, const wchar_t*
     if (options & RegistryOpenOnly)
         status = RegOpenKeyExW(parent, subPath, 0, access, &key);
     else
-        status = RegCreateKeyExW(parent, subPath, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
-                                 nullptr, &key, &disposition);
+        status = RegCreateKeyExW(parent, subPath, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key,
+                                 &disposition);
     if (status != ERROR_SUCCESS) {
         SetLastError(static_cast<DWORD>(status));
         return RegistryFailed;
@@ -165,8 +165,7 @@ bool RegistryKey::WriteString(const char* name, const char* data, int options)
         LONG status = RegDeleteValueA(key_, name);
         return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
     }
-    LONG status = RegSetValueExA(key_, name, 0, StringType(options),
-                                 reinterpret_cast<const BYTE*>(data),
+    LONG status = RegSetValueExA(key_, name, 0, StringType(options), reinterpret_cast<const BYTE*>(data),
                                  static_cast<DWORD>(std::strlen(data) + 1));
     SetLastError(static_cast<DWORD>(status));
     return status == ERROR_SUCCESS;
@@ -177,8 +176,7 @@ bool RegistryKey::WriteStringW(const wchar_t* name, const void* data, int option
     if (!(options & RegistryWideData)) {
         String narrowName;
         String::WideToMulti(name ? name : L"", kWholeText, narrowName, -1, "?");
-        return WriteString(name ? narrowName.Data() : nullptr, static_cast<const char*>(data),
-                           options);
+        return WriteString(name ? narrowName.Data() : nullptr, static_cast<const char*>(data), options);
     }
     if (!key_) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -227,8 +225,8 @@ String RegistryKey::ReadStringW(const wchar_t* name, const wchar_t* defaultValue
     if (key_ && RegQueryValueExW(key_, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ)) {
         value.SetLength(static_cast<int>(size));
-        if (RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(value.Bytes()),
-                             &size) == ERROR_SUCCESS) {
+        if (RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(value.Bytes()), &size) ==
+            ERROR_SUCCESS) {
             value.SetLength(static_cast<int>(size));
             while (value.LengthW() > 0 && value.AtW(value.LengthW() - 1) == 0)
                 value.SetLengthW(value.LengthW() - 1);
@@ -244,8 +242,9 @@ DWORD RegistryKey::ReadDword(const wchar_t* name, DWORD defaultValue) const
     DWORD value = 0;
     DWORD type = 0;
     DWORD size = sizeof(value);
-    if (key_ && RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                                 &size) == ERROR_SUCCESS &&
+    if (key_ &&
+        RegQueryValueExW(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+            ERROR_SUCCESS &&
         type == REG_DWORD)
         return value;
     return defaultValue;

@@ -12,11 +12,11 @@ constexpr REGSAM kRegistryAccess = 0x2000F;
 constexpr REGSAM kRegistryAccess64 = 0x2010F;
 
 // Options of the open and write operations.
-constexpr int RegistryOpenOnly = 0x40;      // never create
-constexpr int RegistryDeleteEmpty = 0x8;    // an empty string or a zero DWORD deletes the value
-constexpr int RegistryBinary = 0x80;        // string data written as REG_BINARY
-constexpr int RegistryExpandable = 0x100;   // REG_EXPAND_SZ
-constexpr int RegistryWideData = 0x1000;    // the data is UTF-16, written through the wide interface
+constexpr int RegistryOpenOnly = 0x40;     // never create
+constexpr int RegistryDeleteEmpty = 0x8;   // an empty string or a zero DWORD deletes the value
+constexpr int RegistryBinary = 0x80;       // string data written as REG_BINARY
+constexpr int RegistryExpandable = 0x100;  // REG_EXPAND_SZ
+constexpr int RegistryWideData = 0x1000;   // the data is UTF-16, written through the wide interface
 
 // Results of the open operations.
 constexpr int RegistryFailed = 0;
@@ -25,9 +25,9 @@ constexpr int RegistryCreated = 2;
 
 struct RegistryRoot {
     HKEY handle;
-    const char* longName;    // "HKEY_LOCAL_MACHINE"
-    const char* shortName;   // "HKLM"
-    const wchar_t* prefix;   // L"\\HKLM\\"
+    const char* longName;   // "HKEY_LOCAL_MACHINE"
+    const char* shortName;  // "HKLM"
+    const wchar_t* prefix;  // L"\\HKLM\\"
 };
 
 // The six roots in their search order.
@@ -84,8 +84,7 @@ public:
 
 private:
     struct Level;
-    int OpenUnder(HKEY parent, const String& parentPath, const wchar_t* subPath, int options,
-                  REGSAM access);
+    int OpenUnder(HKEY parent, const String& parentPath, const wchar_t* subPath, int options, REGSAM access);
 
     HKEY key_ = nullptr;
     String path_;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t kNoRegistryOnRemovableMedia = 1u << 15;   // ProductFlags2
+constexpr std::uint32_t kNoRegistryOnRemovableMedia = 1u << 15;  // ProductFlags2
 constexpr int kKeyOnly = 1;
 constexpr int kValueLine = 6;
 constexpr const wchar_t* kAllUsersPrefix = L"\\HKAU\\";
@@ -58,8 +58,8 @@ void ApplyValueLine(Array<String>& f, REGSAM access)
     }
     if (!key.WriteValue(name.DataW(), data.type, data.bytes.Data(), size)) {
         String text;
-        text.AppendAll("Failed to create registry value \"", f.At(1).Data(), "\": ",
-                       SystemErrorText(GetLastError()).Data(), "\r\n", nullptr);
+        text.AppendAll("Failed to create registry value \"", f.At(1).Data(),
+                       "\": ", SystemErrorText(GetLastError()).Data(), "\r\n", nullptr);
         AddFailureText(text.Data());
     }
 }

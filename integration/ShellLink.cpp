@@ -19,8 +19,7 @@ String NormalisedWorkingDir(const String& dir)
 {
     String normalised = dir;
     normalised.TrimW();
-    while (normalised.StripSuffixCharW(L'\\')) {
-    }
+    while (normalised.StripSuffixCharW(L'\\')) {}
     if (normalised.LengthW() == 2 && normalised.AtW(1) == L':' && IsCharAlphaW(normalised.AtW(0)))
         normalised.AppendCharW(L'\\');
     return normalised;
@@ -28,7 +27,8 @@ String NormalisedWorkingDir(const String& dir)
 
 void SetErrorFromResult(HRESULT result)
 {
-    SetLastError(HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : static_cast<DWORD>(result));
+    SetLastError(HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result)
+                                                            : static_cast<DWORD>(result));
 }
 
 bool SaveLink(const String& path, const String& target, const String& arguments, const String& workingDir,
@@ -67,8 +67,8 @@ bool SaveLink(const String& path, const String& target, const String& arguments,
 
 }  // namespace
 
-bool CreateLink(const String& linkPath, const String& target, const String& arguments, const String& workingDir,
-                const String& icon, int flags, String& finalPath)
+bool CreateLink(const String& linkPath, const String& target, const String& arguments,
+                const String& workingDir, const String& icon, int flags, String& finalPath)
 {
     finalPath = linkPath;
     if (!finalPath.ContainsNoCaseW(L".LNK"))
@@ -83,22 +83,25 @@ bool CreateLink(const String& linkPath, const String& target, const String& argu
     return SaveLink(finalPath, target, arguments, workingDir, icon, flags);
 }
 
-bool CreateDesktopLink(const String& name, const String& target, const String& arguments, const String& workingDir,
-                       const String& icon, int flags, String& path)
+bool CreateDesktopLink(const String& name, const String& target, const String& arguments,
+                       const String& workingDir, const String& icon, int flags, String& path)
 {
     const String desktop = VariableValue((flags & LinkAllUsers) ? L"DesktopAllDir" : L"DesktopDir");
     return CreateLink(CombineW(desktop, name), target, arguments, workingDir, icon, 0, path);
 }
 
-bool CreateStartMenuLink(const String& name, const String& target, const String& arguments, const String& workingDir,
-                         const String& icon, int flags, String& path, String& secondPath)
+bool CreateStartMenuLink(const String& name, const String& target, const String& arguments,
+                         const String& workingDir, const String& icon, int flags, String& path,
+                         String& secondPath)
 {
     secondPath.Free();
     const String programs = VariableValue((flags & LinkAllUsers) ? L"SMProgramsAllDir" : L"SMProgramsDir");
-    const bool created = CreateLink(CombineW(programs, name), target, arguments, workingDir, icon, flags, path);
+    const bool created =
+        CreateLink(CombineW(programs, name), target, arguments, workingDir, icon, flags, path);
 
     const OsVersionRecord& os = OsVersion();
-    const bool windows95or98 = os.platformId == kPlatformWindows9x && os.major == 4 && (os.minor == 0 || os.minor == 10);
+    const bool windows95or98 =
+        os.platformId == kPlatformWindows9x && os.major == 4 && (os.minor == 0 || os.minor == 10);
     if (windows95or98 && (flags & LinkAllUsers)) {
         const String userPrograms = VariableValue(L"SMProgramsDir");
         if (!SamePathW(userPrograms, programs) &&

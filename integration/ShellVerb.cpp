@@ -13,6 +13,7 @@ long long InvokeShellVerb(const wchar_t* verb, const String& file, const String&
         reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, verb, file.DataW(), params, nullptr, showCommand));
     const bool opening = verb == nullptr || wcscmp(verb, L"open") == 0;
     if (result == SE_ERR_ACCESSDENIED && opening)
-        result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"runas", file.DataW(), params, nullptr, showCommand));
+        result = reinterpret_cast<INT_PTR>(
+            ShellExecuteW(nullptr, L"runas", file.DataW(), params, nullptr, showCommand));
     return result;
 }

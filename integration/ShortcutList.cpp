@@ -61,9 +61,9 @@ private:
             folder = Installation().startMenuFolderW;
         String path;
         String second;
-        const bool created = CreateStartMenuLink(CombineW(folder, shortcut_.name), shortcut_.target,
-                                                 shortcut_.arguments, shortcut_.workingDir, shortcut_.icon,
-                                                 shortcut_.flags, path, second);
+        const bool created =
+            CreateStartMenuLink(CombineW(folder, shortcut_.name), shortcut_.target, shortcut_.arguments,
+                                shortcut_.workingDir, shortcut_.icon, shortcut_.flags, path, second);
         Finish(created, path, "Start Menu Shortcut(%s) >>> %s\r\n", WithParentIfNested);
         if (created && !second.IsEmpty())
             Record(second, WithParentIfNested);
@@ -72,8 +72,9 @@ private:
     void InFolder(const String& folder, const char* logFormat, Recording recording)
     {
         String path;
-        const bool created = CreateLink(CombineW(folder, shortcut_.name), shortcut_.target, shortcut_.arguments,
-                                        shortcut_.workingDir, shortcut_.icon, shortcut_.flags, path);
+        const bool created =
+            CreateLink(CombineW(folder, shortcut_.name), shortcut_.target, shortcut_.arguments,
+                       shortcut_.workingDir, shortcut_.icon, shortcut_.flags, path);
         Finish(created, path, logFormat, recording);
     }
 

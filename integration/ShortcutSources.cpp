@@ -21,9 +21,15 @@ constexpr int kUninstallShortcutName = 33;
 constexpr int kInstallLogShortcutName = 86;
 constexpr int kUtf8CodePage = 65001;
 
-String Narrow(const std::string& text) { return String(text.data(), static_cast<int>(text.size())); }
+String Narrow(const std::string& text)
+{
+    return String(text.data(), static_cast<int>(text.size()));
+}
 
-bool Set(std::uint64_t bit) { return (Installation().script.productFlags & bit) != 0; }
+bool Set(std::uint64_t bit)
+{
+    return (Installation().script.productFlags & bit) != 0;
+}
 
 // Writes "uninstall.ico" into the uninstall folder; its narrow path, or
 // empty when the script has no icon or it cannot be written.
@@ -36,7 +42,8 @@ String InstallUninstallerIcon()
     String error;
     if (!WriteIconFile(path, icon, error)) {
         String line;
-        line.Format("Failed to install uninstaller icon to %s\r\n%s\r\n", AnsiText(path).Data(), error.Data());
+        line.Format("Failed to install uninstaller icon to %s\r\n%s\r\n", AnsiText(path).Data(),
+                    error.Data());
         LogText(line.Data());
         return String();
     }
@@ -69,7 +76,8 @@ void AddScriptShortcuts()
         entry.expandTarget = true;
         entry.runMode = stored.runMode;
         entry.target = WidePath(Narrow(stored.target));
-        String::MultiToWide(stored.name.data(), static_cast<int>(stored.name.size()), entry.name, kUtf8CodePage);
+        String::MultiToWide(stored.name.data(), static_cast<int>(stored.name.size()), entry.name,
+                            kUtf8CodePage);
         entry.icon = Narrow(stored.icon);
         entry.arguments = Narrow(stored.arguments);
         entry.workingDir = Narrow(stored.workingDirectory);

@@ -18,7 +18,10 @@ String AnsiText(const String& wide)
     return narrow;
 }
 
-bool DetailedLog() { return (Installation().script.productFlags & kDetailedLog) != 0; }
+bool DetailedLog()
+{
+    return (Installation().script.productFlags & kDetailedLog) != 0;
+}
 
 void LogShortcut(const char* format, const String& name, const String& pathW)
 {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr unsigned kRestartApps = 0x40;   // EWX_RESTARTAPPS, Windows Vista and later
+constexpr unsigned kRestartApps = 0x40;  // EWX_RESTARTAPPS, Windows Vista and later
 
 using SetSuspendStateFunction = BOOLEAN(WINAPI*)(BOOLEAN hibernate, BOOLEAN force, BOOLEAN disableWakeEvents);
 
@@ -42,10 +42,18 @@ ShutdownRequest ShutdownRequestFor(int kind, unsigned options, const OsVersionRe
     const bool force = (options & ShutdownForce) != 0;
     unsigned session;
     switch (kind) {
-    case ShutdownHalt: session = EWX_SHUTDOWN; break;
-    case ShutdownPowerOff: session = EWX_POWEROFF; break;
-    case ShutdownRestart: session = EWX_REBOOT; break;
-    case ShutdownLogOff: session = EWX_LOGOFF; break;
+    case ShutdownHalt:
+        session = EWX_SHUTDOWN;
+        break;
+    case ShutdownPowerOff:
+        session = EWX_POWEROFF;
+        break;
+    case ShutdownRestart:
+        session = EWX_REBOOT;
+        break;
+    case ShutdownLogOff:
+        session = EWX_LOGOFF;
+        break;
     case ShutdownRestartApps:
         session = os.platformId == kPlatformNt && os.major > 5 ? kRestartApps : EWX_REBOOT;
         break;

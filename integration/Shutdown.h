@@ -11,7 +11,7 @@ constexpr int ShutdownRestart = 2;
 constexpr int ShutdownLogOff = 3;
 constexpr int ShutdownSuspend = 4;
 constexpr int ShutdownHibernate = 5;
-constexpr int ShutdownRestartApps = 6;   // restart and reopen the registered applications
+constexpr int ShutdownRestartApps = 6;  // restart and reopen the registered applications
 
 // Options. For the session kinds force means EWX_FORCE instead of
 // EWX_FORCEIFHUNG; for suspend and hibernate both go to SetSuspendState.
@@ -21,8 +21,8 @@ constexpr unsigned ShutdownDisableWakeEvents = 0x2;
 // What one kind asks of the system.
 struct ShutdownRequest {
     enum Method { Unsupported, EndSession, SuspendState } method = Unsupported;
-    unsigned exitFlags = 0;            // EndSession: the ExitWindowsEx flags
-    bool hibernate = false;            // SuspendState: its three arguments
+    unsigned exitFlags = 0;  // EndSession: the ExitWindowsEx flags
+    bool hibernate = false;  // SuspendState: its three arguments
     bool force = false;
     bool disableWakeEvents = false;
 };

@@ -31,7 +31,8 @@ String Wide(const std::u16string& text)
 bool PinsOnThisWindows()
 {
     const OsVersionRecord& os = OsVersion();
-    return os.platformId == kPlatformNt && (os.major > 6 || (os.major == 6 && os.minor >= 1)) && os.major < 10;
+    return os.platformId == kPlatformNt && (os.major > 6 || (os.major == 6 && os.minor >= 1)) &&
+           os.major < 10;
 }
 
 // "\"program\" arguments", or the whole command as the program.

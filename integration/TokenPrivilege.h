@@ -19,4 +19,3 @@ private:
     const wchar_t* name_;
     bool enabled_ = false;
 };
-

@@ -49,10 +49,10 @@ bool ForEveryUserHive(REGSAM access, UserHiveAction action, void* context)
     };
 
     RegistryKey profiles;
-    bool listed = profiles.Open(HKEY_LOCAL_MACHINE,
-                                L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList",
-                                RegistryOpenOnly, KEY_READ | (access & kViewBits)) != RegistryFailed &&
-                  ForEachSubKeyName(profiles.Handle(), visitHive);
+    bool listed =
+        profiles.Open(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList",
+                      RegistryOpenOnly, KEY_READ | (access & kViewBits)) != RegistryFailed &&
+        ForEachSubKeyName(profiles.Handle(), visitHive);
     if (!listed) {
         everyHive = true;
         hives = 0;

@@ -21,27 +21,28 @@ struct EngineString {
 };
 
 inline constexpr EngineString engineStrings[] = {
-    {0, "", "", false},         // background window title
-    {1, "", "", false},         // greeting text (page, or OK/Cancel box at layout 0)
-    {2, "", "", false},         // caption of the previous-installation question
-    {3, "%s%s%s%s", "", false}, // previous installation: "\r\n", its folder, "\r\n\r\n", string 7
-    {4, "%s%s%s%s", "", false}, // the same, same version installed
-    {5, "%s%s%s%s", "", false}, // the same, older version installed
-    {6, "%s%s%s%s", "", false}, // the same, newer version installed
-    {7, "", "", false},         // question closing 3 to 6
-    {8, "", "", false},         // status: after the preparation
-    {9, "", "", false},         // must-uninstall page text; error when no uninstall command
-    {10, "%s", "", false},      // uninstaller's final error report: the error list
-    {11, "", "", false},        // destination page heading; its folder browser title
-    {12, "%s", "", false},      // master product missing: its display name
-    {13, "%d", "", false},      // corrupt installer: the error code
-    {14, "", "", false},        // folder path not well-formed or not absolute
-    {15, "", "", false},        // caption of the uninstall completion message
-    {16, "", "", false},        // folder's drive not present
-    {17, "", "", false},        // drive root refused
-    {18, "%s", "", false},      // program files folder itself refused: that folder
-    {19, "%s%c%s", "", false},  // low disk space question: needed size, drive letter, free size
-    {20, "", "", false},        // caption of questions (free space, old version, cancel, restart) and uninstall report
+    {0, "", "", false},          // background window title
+    {1, "", "", false},          // greeting text (page, or OK/Cancel box at layout 0)
+    {2, "", "", false},          // caption of the previous-installation question
+    {3, "%s%s%s%s", "", false},  // previous installation: "\r\n", its folder, "\r\n\r\n", string 7
+    {4, "%s%s%s%s", "", false},  // the same, same version installed
+    {5, "%s%s%s%s", "", false},  // the same, older version installed
+    {6, "%s%s%s%s", "", false},  // the same, newer version installed
+    {7, "", "", false},          // question closing 3 to 6
+    {8, "", "", false},          // status: after the preparation
+    {9, "", "", false},          // must-uninstall page text; error when no uninstall command
+    {10, "%s", "", false},       // uninstaller's final error report: the error list
+    {11, "", "", false},         // destination page heading; its folder browser title
+    {12, "%s", "", false},       // master product missing: its display name
+    {13, "%d", "", false},       // corrupt installer: the error code
+    {14, "", "", false},         // folder path not well-formed or not absolute
+    {15, "", "", false},         // caption of the uninstall completion message
+    {16, "", "", false},         // folder's drive not present
+    {17, "", "", false},         // drive root refused
+    {18, "%s", "", false},       // program files folder itself refused: that folder
+    {19, "%s%c%s", "", false},   // low disk space question: needed size, drive letter, free size
+    {20, "", "",
+     false},  // caption of questions (free space, old version, cancel, restart) and uninstall report
     {21, "", "", false},        // caption of error boxes and of the must-uninstall page
     {22, "%s", "", false},      // confirm an existing folder: the folder
     {23, "%s", "", false},      // confirm a new folder: the folder

@@ -6,6 +6,12 @@ int progress = 0;
 
 }  // namespace
 
-void SetProgress(int percent) { progress = percent; }
+void SetProgress(int percent)
+{
+    progress = percent;
+}
 
-int CurrentProgress() { return progress; }
+int CurrentProgress()
+{
+    return progress;
+}

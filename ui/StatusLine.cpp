@@ -24,8 +24,17 @@ void SetStatusText(const String& textW)
     changedAt = GetTickCount();
 }
 
-int CurrentStatus() { return currentStatus; }
+int CurrentStatus()
+{
+    return currentStatus;
+}
 
-const String& CurrentStatusText() { return currentText; }
+const String& CurrentStatusText()
+{
+    return currentText;
+}
 
-std::uint32_t StatusChangedAt() { return changedAt; }
+std::uint32_t StatusChangedAt()
+{
+    return changedAt;
+}

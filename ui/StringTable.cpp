@@ -7,7 +7,7 @@ namespace {
 
 struct StringTable {
     Vector<String> languageNames;
-    Vector<String> texts;            // string by string, each in every language
+    Vector<String> texts;  // string by string, each in every language
     int stringsPerLanguage = 0;
     int currentLanguage = 0;
     bool read = false;
@@ -23,7 +23,10 @@ StringTable& Table()
     return table;
 }
 
-bool InRange(int index, int count) { return index >= 0 && index < count; }
+bool InRange(int index, int count)
+{
+    return index >= 0 && index < count;
+}
 
 }  // namespace
 
@@ -64,9 +67,15 @@ void FinishStringTable()
     table.read = true;
 }
 
-bool StringTableRead() { return Table().read; }
+bool StringTableRead()
+{
+    return Table().read;
+}
 
-int LanguageCount() { return Table().languageNames.Count(); }
+int LanguageCount()
+{
+    return Table().languageNames.Count();
+}
 
 const String& LanguageName(int language)
 {
@@ -75,7 +84,10 @@ const String& LanguageName(int language)
     return InRange(language, table.languageNames.Count()) ? table.languageNames.At(language) : none;
 }
 
-int CurrentLanguage() { return Table().currentLanguage; }
+int CurrentLanguage()
+{
+    return Table().currentLanguage;
+}
 
 void SetLanguage(int language)
 {
@@ -107,7 +119,10 @@ void SetBannerText(const String& text)
     Table().banner.Take(banner);
 }
 
-const String& BannerText() { return Table().banner; }
+const String& BannerText()
+{
+    return Table().banner;
+}
 
 void RestoreStringEntry(int number, const char* utf8Text)
 {

@@ -16,7 +16,7 @@ void FinishStringTable();
 bool StringTableRead();
 
 int LanguageCount();
-const String& LanguageName(int language);   // empty outside the list
+const String& LanguageName(int language);  // empty outside the list
 int CurrentLanguage();
 void SetLanguage(int language);
 

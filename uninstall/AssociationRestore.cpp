@@ -31,16 +31,16 @@ private:
 bool HasSubkeys(HKEY key)
 {
     DWORD subkeys = 0;
-    return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
-                            nullptr, nullptr) != ERROR_SUCCESS ||
+    return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
            subkeys > 0;
 }
 
 bool IsEmptyKey(HKEY key)
 {
     DWORD subkeys = 0, values = 0;
-    return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
-                            nullptr, nullptr) == ERROR_SUCCESS &&
+    return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                            nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
            subkeys == 0 && values == 0;
 }
 
@@ -81,7 +81,8 @@ void DeleteIfEmpty(HKEY parent, const String& name)
 }
 
 // Returns whether a backup was restored in the extension key.
-bool RestoreExtension(const String& extension, const String& typeName, const String& verb, const String& backup)
+bool RestoreExtension(const String& extension, const String& typeName, const String& verb,
+                      const String& backup)
 {
     OpenKey key(HKEY_CLASSES_ROOT, extension);
     if (!key.Handle())
@@ -157,7 +158,8 @@ void RestoreAssociations(Array<FileAssociation>& associations, const String& pro
         bool typeEmptied = false;
         {
             OpenKey type(HKEY_CLASSES_ROOT, typeName);
-            typeEmptied = type.Handle() && RestoreFileType(type.Handle(), verb, !association.icon.IsEmpty(), backup);
+            typeEmptied =
+                type.Handle() && RestoreFileType(type.Handle(), verb, !association.icon.IsEmpty(), backup);
         }
         if (typeEmptied) {
             RegDeleteTreeW(HKEY_CLASSES_ROOT, typeName.DataW());

@@ -26,7 +26,8 @@ void ClearProtectingAttributes(const String& path)
 {
     unsigned long attributes = GetAttributesW(path);
     if (attributes != INVALID_FILE_ATTRIBUTES)
-        SetAttributesW(path, attributes & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+        SetAttributesW(path, attributes &
+                                 ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 }
 
 // Returns whether the file was deleted or scheduled.
@@ -64,7 +65,8 @@ String DeletionPattern(const String& narrowPath)
     return pattern;
 }
 
-bool RunConditionalDeletion(const format::ConditionalDeletion& entry, const String& pattern, DeletionReport& report)
+bool RunConditionalDeletion(const format::ConditionalDeletion& entry, const String& pattern,
+                            DeletionReport& report)
 {
     MatchedFiles matched;
     if (FindFilesW(pattern, &matched) <= 0)
@@ -73,7 +75,8 @@ bool RunConditionalDeletion(const format::ConditionalDeletion& entry, const Stri
     bool done = false;
     for (int i = 0; i < matched.files.Count(); ++i) {
         const FileInfo& file = matched.files.At(i);
-        if (DeletionConditionHolds(entry, file) && DeleteFileOfEntry(entry, CombineW(folder, file.name), report))
+        if (DeletionConditionHolds(entry, file) &&
+            DeleteFileOfEntry(entry, CombineW(folder, file.name), report))
             done = true;
     }
     return done;

@@ -34,4 +34,5 @@ String DeletionPattern(const String& narrowPath);
 // pattern: the entry's UTF-16 path or wildcard, variables expanded and made
 // absolute by the caller. Returns whether some file of the entry was deleted
 // or scheduled for deletion.
-bool RunConditionalDeletion(const format::ConditionalDeletion& entry, const String& pattern, DeletionReport& report);
+bool RunConditionalDeletion(const format::ConditionalDeletion& entry, const String& pattern,
+                            DeletionReport& report);

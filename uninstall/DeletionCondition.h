@@ -8,10 +8,10 @@
 // Condition kinds; any kind above 6 deletes every match, as kind 0 does.
 enum DeletionConditionKind : int {
     DeleteAlways = 0,
-    DeleteWrittenOn = 1,          // last-write time equals the date
+    DeleteWrittenOn = 1,  // last-write time equals the date
     DeleteWrittenOnOrAfter = 2,
     DeleteWrittenOnOrBefore = 3,
-    DeleteSizeEquals = 4,         // size equals the number
+    DeleteSizeEquals = 4,  // size equals the number
     DeleteSizeAtLeast = 5,
     DeleteSizeAtMost = 6,
 };

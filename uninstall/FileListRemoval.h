@@ -8,9 +8,9 @@
 #include "core/Win32.h"
 
 struct FileListRemoval {
-    List<String, bool> deleted;   // lower-case wide paths of the files deleted
-    Array<String> folders;        // wide recorded folders
-    String errors;                // wide: string 58, a space and the path per file that stayed
+    List<String, bool> deleted;  // lower-case wide paths of the files deleted
+    Array<String> folders;       // wide recorded folders
+    String errors;               // wide: string 58, a space and the path per file that stayed
 };
 
 // Shown before each file is deleted: its wide path and the share of the

@@ -31,7 +31,8 @@ void RemoveFolderUpwards(const String& folder, int levels, const String& boundar
     }
 }
 
-void RemoveRecordedFolders(Array<String>& folders, const String& installDir, void (*shown)(const String& folder))
+void RemoveRecordedFolders(Array<String>& folders, const String& installDir,
+                           void (*shown)(const String& folder))
 {
     folders.Sort(LongestFirst);
     String boundary = installDir;

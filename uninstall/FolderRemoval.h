@@ -13,4 +13,5 @@ void RemoveFolderUpwards(const String& folder, int levels, const String& boundar
 // The recorded folders (wide), longest first so that inner folders go
 // before their parents, each walked up to the installation folder, which
 // itself stays. shown is told each folder first (may be null).
-void RemoveRecordedFolders(Array<String>& folders, const String& installDir, void (*shown)(const String& folder));
+void RemoveRecordedFolders(Array<String>& folders, const String& installDir,
+                           void (*shown)(const String& folder));

@@ -35,8 +35,8 @@ public:
     void SchedulingFailed(const String& path, unsigned long deletionError, unsigned long error) override
     {
         LogWillBeDeleted(path, deletionError);
-        AddFailureText(String::Formatted("Failed to register \"%s\" for deletion: %s\r\n", LoggedPath(path).Data(),
-                                         SystemErrorText(error).Data())
+        AddFailureText(String::Formatted("Failed to register \"%s\" for deletion: %s\r\n",
+                                         LoggedPath(path).Data(), SystemErrorText(error).Data())
                            .Data());
     }
 
@@ -67,7 +67,9 @@ void RunConditionalDeletions()
     InstallationReport report;
     for (const format::ConditionalDeletion& entry : Installation().script.conditionalDeletions) {
         if (entry.flags & DeletionAtInstallation)
-            RunConditionalDeletion(entry, DeletionPattern(String(entry.pattern.c_str(), static_cast<int>(entry.pattern.size()))), report);
+            RunConditionalDeletion(
+                entry, DeletionPattern(String(entry.pattern.c_str(), static_cast<int>(entry.pattern.size()))),
+                report);
     }
     if (report.AnyFileHandled())
         LogText("\r\n");

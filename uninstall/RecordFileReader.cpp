@@ -59,7 +59,8 @@ bool EndsStringEntry(const String& stripped)
 void ReadStringEntry(const String& numberLine, RecordLines& lines)
 {
     int position = 1;
-    const int number = IsDigit(static_cast<unsigned char>(numberLine.At(1))) ? numberLine.ParseInt(position) : 0;
+    const int number =
+        IsDigit(static_cast<unsigned char>(numberLine.At(1))) ? numberLine.ParseInt(position) : 0;
     String text;
     RecordLine line;
     while (lines.Next(line)) {
@@ -74,7 +75,10 @@ void ReadStringEntry(const String& numberLine, RecordLines& lines)
         RestoreStringEntry(number, text.Data());
 }
 
-std::string Standard(const String& text) { return std::string(text.Data(), text.Length()); }
+std::string Standard(const String& text)
+{
+    return std::string(text.Data(), text.Length());
+}
 
 void ReadAutoClose(const String& line, Array<format::AutoCloseEntry>& entries)
 {
@@ -166,8 +170,9 @@ bool LoadUninstallRecord(const String& path, const String& productName, Uninstal
                                           BlockFile::WideName);
     if (error != FileOk || !file.ReadAll(text)) {
         const int code = error != FileOk ? error : FileLoadFailed;
-        failureText.FormatW(L"The uninstall information for %s could not be loaded.\r\n\r\nFilepath: %s\r\nCode %d: %s",
-                            productName.DataW(), path.DataW(), code, FileErrorTextW(code).DataW());
+        failureText.FormatW(
+            L"The uninstall information for %s could not be loaded.\r\n\r\nFilepath: %s\r\nCode %d: %s",
+            productName.DataW(), path.DataW(), code, FileErrorTextW(code).DataW());
         return false;
     }
     ParseUninstallRecord(text, data);

@@ -14,18 +14,21 @@ constexpr std::int64_t kBackgroundBitmapFlag = 1ll << 15;
 bool QueryValue(const RegistryKey& key, const wchar_t* name, DWORD& type, String& data)
 {
     DWORD size = 0;
-    if (!key.IsOpen() || RegQueryValueExW(key.Handle(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    if (!key.IsOpen() ||
+        RegQueryValueExW(key.Handle(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return false;
     data.SetLength(static_cast<int>(size));
-    if (size != 0 &&
-        RegQueryValueExW(key.Handle(), name, nullptr, &type, reinterpret_cast<BYTE*>(data.Bytes()), &size) !=
-            ERROR_SUCCESS)
+    if (size != 0 && RegQueryValueExW(key.Handle(), name, nullptr, &type,
+                                      reinterpret_cast<BYTE*>(data.Bytes()), &size) != ERROR_SUCCESS)
         return false;
     data.SetLength(static_cast<int>(size));
     return true;
 }
 
-bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+bool IsText(DWORD type)
+{
+    return type == REG_SZ || type == REG_EXPAND_SZ;
+}
 
 // Wide text without the stored terminator.
 String StoredText(String data)
@@ -125,7 +128,8 @@ String ReadRecordNarrow(const RegistryKey& key, const wchar_t* name)
     String::WideToMulti(name, kWholeText, narrowName, -1, "?");
     DWORD type = 0, size = 0;
     String data;
-    if (!key.IsOpen() || RegQueryValueExA(key.Handle(), narrowName.Data(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+    if (!key.IsOpen() ||
+        RegQueryValueExA(key.Handle(), narrowName.Data(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
         !IsText(type))
         return String();
     data.SetLength(static_cast<int>(size));

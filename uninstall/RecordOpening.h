@@ -8,4 +8,5 @@
 
 // uninstallName is wide. On success the key is open for reading and writing
 // and product holds its values; otherwise refusal holds the text to show.
-bool OpenUninstallRecord(const String& uninstallName, RegistryKey& key, RecordedProduct& product, String& refusal);
+bool OpenUninstallRecord(const String& uninstallName, RegistryKey& key, RecordedProduct& product,
+                         String& refusal);

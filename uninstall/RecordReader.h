@@ -15,7 +15,8 @@ int OpenUninstallRecordKey(RegistryKey& key, const String& uninstallName);
 
 // Value reading with type conversion: a number stored as text, or a text
 // holding a number, gives the same result; a missing value the default.
-String ReadRecordText(const RegistryKey& key, const wchar_t* name, const wchar_t* defaultValue = L"");  // wide
+String ReadRecordText(const RegistryKey& key, const wchar_t* name,
+                      const wchar_t* defaultValue = L"");  // wide
 // A value written as narrow text, read through the ANSI interface as it
 // stands ("|" marker included): SharedPath, SharedFiles, ProductFonts ...
 String ReadRecordNarrow(const RegistryKey& key, const wchar_t* name);

@@ -14,7 +14,8 @@ String SizeFactorText(double factor)
 
 String ColorText(std::uint32_t colorref)
 {
-    return String::Formatted("%02X%02X%02X", colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+    return String::Formatted("%02X%02X%02X", colorref & 0xFF, (colorref >> 8) & 0xFF,
+                             (colorref >> 16) & 0xFF);
 }
 
 int ParseColorText(const String& text)

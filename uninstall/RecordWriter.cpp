@@ -10,7 +10,7 @@
 #include "uninstall/ConditionalDeletion.h"
 #include "uninstall/RecordSections.h"
 
-const int kRecordedStrings[25] = {10, 15, 20, 30, 34, 35, 49, 53, 55, 56, 57, 58, 59,
+const int kRecordedStrings[25] = {10, 15, 20, 30, 34, 35, 49, 53, 55, 56, 57,  58, 59,
                                   65, 67, 68, 69, 70, 71, 74, 79, 80, 99, 100, 101};
 
 namespace {
@@ -35,7 +35,10 @@ String Utf8(const String& wide)
     return utf8;
 }
 
-String Narrow(const std::string& text) { return String(text.data(), static_cast<int>(text.size())); }
+String Narrow(const std::string& text)
+{
+    return String(text.data(), static_cast<int>(text.size()));
+}
 
 void AppendHeader(String& text, RecordSection section)
 {
@@ -137,8 +140,8 @@ bool WriteUninstallRecord(UninstallData& data, const String& uninstallDir)
 {
     const String text = UninstallRecordText(data);
     BlockFile file;
-    if (file.Open(UninstallRecordPath(uninstallDir), BlockFile::CreateOrTruncate | BlockFile::NoRead |
-                                                         BlockFile::WideName) != FileOk)
+    if (file.Open(UninstallRecordPath(uninstallDir),
+                  BlockFile::CreateOrTruncate | BlockFile::NoRead | BlockFile::WideName) != FileOk)
         return false;
     return file.Write(text.Data(), text.Length());
 }

@@ -24,15 +24,16 @@ bool IsEmptyKey(HKEY root, const String& path, REGSAM access)
     if (RegOpenKeyExW(root, path.DataW(), 0, KEY_READ | (access & kViewBits), &key) != ERROR_SUCCESS)
         return false;
     DWORD subkeys = 1, values = 1;
-    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
-                     nullptr);
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
+                     nullptr, nullptr);
     RegCloseKey(key);
     return subkeys == 0 && values == 0;
 }
 
 bool DeleteEmptyKey(HKEY root, const String& path, REGSAM access)
 {
-    return IsEmptyKey(root, path, access) && RegDeleteKeyExW(root, path.DataW(), access & kViewBits, 0) == ERROR_SUCCESS;
+    return IsEmptyKey(root, path, access) &&
+           RegDeleteKeyExW(root, path.DataW(), access & kViewBits, 0) == ERROR_SUCCESS;
 }
 
 void DeleteKeyTree(HKEY root, const String& path, REGSAM access)
@@ -79,8 +80,8 @@ bool DeleteRecordInHive(RegistryKey& hive, void* context)
     if (!request.valueName)
         return DeleteEmptyKey(hive.Handle(), *request.path, request.access);
     HKEY key = nullptr;
-    if (RegOpenKeyExW(hive.Handle(), request.path->DataW(), 0, KEY_SET_VALUE | (request.access & kViewBits), &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(hive.Handle(), request.path->DataW(), 0, KEY_SET_VALUE | (request.access & kViewBits),
+                      &key) != ERROR_SUCCESS)
         return false;
     RegDeleteValueW(key, request.valueName->DataW());
     RegCloseKey(key);

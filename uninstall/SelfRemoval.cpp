@@ -30,8 +30,8 @@ bool WriteBatchFile(const String& path, const String& bytes)
 
 }  // namespace
 
-String SelfRemovalBatchText(const String& uninstallerPath, const String& installDir, const String& uninstallSubdir,
-                            const String& batchPath)
+String SelfRemovalBatchText(const String& uninstallerPath, const String& installDir,
+                            const String& uninstallSubdir, const String& batchPath)
 {
     String text;
     text.FormatW(L":Repeat\r\ndel \"%s\"\r\nif exist \"%s\" goto Repeat\r\n", uninstallerPath.DataW(),

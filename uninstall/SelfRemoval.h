@@ -11,8 +11,8 @@ constexpr const wchar_t* kSelfRemovalBatchName = L"delunins.bat";
 // The wide text of the batch file (before encoding). uninstallSubdir is the
 // uninstall folder relative to installDir, empty when they are one folder.
 // "rd" removes only empty folders, so whatever the user left there stays.
-String SelfRemovalBatchText(const String& uninstallerPath, const String& installDir, const String& uninstallSubdir,
-                            const String& batchPath);
+String SelfRemovalBatchText(const String& uninstallerPath, const String& installDir,
+                            const String& uninstallSubdir, const String& batchPath);
 
 // Writes the batch file for the running program and starts it hidden in a
 // new console without waiting. When the file cannot be written nothing is

@@ -10,7 +10,7 @@ namespace {
 constexpr const wchar_t* kSharedDllsKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
 struct SharedEntry {
-    String path;   // wide, without the marker
+    String path;  // wide, without the marker
     bool permanent = false;
 };
 

@@ -21,7 +21,7 @@
 // empty matters to the uninstaller.
 struct FileAssociation {
     String extension;
-    String typeName;   // file-type key name
+    String typeName;  // file-type key name
     String verb;
     String icon;
 };
@@ -31,8 +31,8 @@ struct FileAssociation {
 // (DeletionAtRestartOnly ... DeletionAtUninstallation).
 struct FileDeletion {
     String path;
-    int conditionKind = 0;   // 0-6
-    String conditionValue;   // a date or a number
+    int conditionKind = 0;  // 0-6
+    String conditionValue;  // a date or a number
     int flags = 0;
 };
 
@@ -47,11 +47,11 @@ struct UninstallData {
     // and the action; the reader sets `when` to 4 for action 2 (ask the
     // user), otherwise to 2.
     Array<format::AutoCloseEntry> autoClose;
-    Array<String> firewallLines;   // the script's firewall lines unchanged
-    Array<String> infLines;        // installed INF file paths
-    Array<String> registryLines;   // value paths "\HKLM\...\Cpls\name"
-    Array<String> msiLines;        // "\"package\",level"
-    String registry2Text;          // the script's registry lines, each ending in "\r\n"
+    Array<String> firewallLines;  // the script's firewall lines unchanged
+    Array<String> infLines;       // installed INF file paths
+    Array<String> registryLines;  // value paths "\HKLM\...\Cpls\name"
+    Array<String> msiLines;       // "\"package\",level"
+    String registry2Text;         // the script's registry lines, each ending in "\r\n"
     // Every entry; the writer records only those with DeletionAtUninstallation.
     Array<FileDeletion> conditionalDeletions;
 };
@@ -59,20 +59,20 @@ struct UninstallData {
 // The look of the background window as recorded in the Uninstall key; the
 // reader's defaults apply to missing values.
 struct RecordedBackground {
-    String displayTitle;                    // wide; taken as the fixed title
+    String displayTitle;  // wide; taken as the fixed title
     double titleSize = 1.0;
-    std::uint32_t titleColor = 0;           // COLORREF; default COLOR_WINDOWTEXT
+    std::uint32_t titleColor = 0;  // COLORREF; default COLOR_WINDOWTEXT
     std::uint32_t titleShadow = 1;
-    std::uint32_t topColor = 0;             // COLORREF; default COLOR_WINDOW
+    std::uint32_t topColor = 0;  // COLORREF; default COLOR_WINDOW
     std::uint32_t bottomColor = 0;
     bool monoColor = true;
     std::uint32_t titlePosition = 0;
-    String titleFont;                       // wide
-    String taskbarText;                     // wide
-    String copyrightText;                   // wide
-    String copyrightFont;                   // wide
+    String titleFont;      // wide
+    String taskbarText;    // wide
+    String copyrightText;  // wide
+    String copyrightFont;  // wide
     double copyrightSize = 0.0;
-    int copyrightColor = -1;                // 0x00BBGGRR, -1 = no colour
+    int copyrightColor = -1;  // 0x00BBGGRR, -1 = no colour
     std::uint32_t copyrightPos = 0;
     // Read only with a background bitmap (ProductFlags bit 15).
     std::int32_t bitmapTpi = -1;
@@ -82,15 +82,15 @@ struct RecordedBackground {
 
 // The values the uninstaller reads from the key before "Uninstall.DAT".
 struct RecordedProduct {
-    String displayName;         // wide; the /u: name when the value is empty
-    String installLocation;     // wide; empty means the record is corrupt
+    String displayName;      // wide; the /u: name when the value is empty
+    String installLocation;  // wide; empty means the record is corrupt
     std::int64_t productFlags = 0;
     std::int32_t productFlags2 = 0;
     std::uint32_t bitness = 0;
     RecordedBackground background;
-    String displayVersion;      // wide
-    String uninstallSubdir;     // wide (the narrow value under the marker convention)
-    String productFonts;        // narrow, as recorded
+    String displayVersion;   // wide
+    String uninstallSubdir;  // wide (the narrow value under the marker convention)
+    String productFonts;     // narrow, as recorded
     std::uint32_t shortcutMode = 0;
-    String notifyUrl;           // wide
+    String notifyUrl;  // wide
 };

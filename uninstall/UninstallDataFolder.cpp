@@ -11,8 +11,8 @@ bool CreateUninstallDataFolder(const String& uninstallDir)
     if (CreateDirectoryTreeW(uninstallDir))
         return true;
     const DWORD error = GetLastError();
-    LogText(String::Formatted("Failed to create uninstall data folder \"%s\": %s\r\n", NarrowPath(uninstallDir).Data(),
-                              SystemErrorText(error).Data())
+    LogText(String::Formatted("Failed to create uninstall data folder \"%s\": %s\r\n",
+                              NarrowPath(uninstallDir).Data(), SystemErrorText(error).Data())
                 .Data());
     return false;
 }

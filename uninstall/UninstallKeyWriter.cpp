@@ -18,7 +18,10 @@ namespace {
 constexpr std::uint64_t kBackgroundBitmapFlag = 1ull << 15;
 constexpr std::uint64_t kKiBLimit = 1ull << 32;
 
-String Narrow(const std::string& text) { return String(text.data(), static_cast<int>(text.size())); }
+String Narrow(const std::string& text)
+{
+    return String(text.data(), static_cast<int>(text.size()));
+}
 String Wide(const std::u16string& text)
 {
     return String(reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()));
@@ -48,7 +51,10 @@ public:
         String::FromMarkedNarrow(narrow.Data(), wide);
         Wide(name, wide, options);
     }
-    void Dword(const wchar_t* name, std::uint32_t value, int options = 0) { key_.WriteDword(name, value, options); }
+    void Dword(const wchar_t* name, std::uint32_t value, int options = 0)
+    {
+        key_.WriteDword(name, value, options);
+    }
     void Delete(const wchar_t* name) { key_.DeleteValue(name); }
 
 private:
@@ -69,7 +75,7 @@ String UninstallCommand(const UninstallKeyRecord& record)
 
 String SharedFilesText(const Array<String>& sharedFiles)
 {
-    Array<String> files = sharedFiles;   // the collections give access to their items only when not const
+    Array<String> files = sharedFiles;  // the collections give access to their items only when not const
     String text;
     for (int i = 0; i < files.Count(); ++i) {
         if (i > 0)
@@ -83,9 +89,9 @@ bool WriteProductIcon(const String& uninstallDir, const format::Bytes& icon, Str
 {
     path = CombineW(uninstallDir, String(L"product.ico"));
     BlockFile file;
-    const bool written = file.Open(path, BlockFile::CreateOrTruncate | BlockFile::NoRead | BlockFile::WideName) ==
-                             FileOk &&
-                         file.Write(icon.data(), static_cast<int>(icon.size()));
+    const bool written =
+        file.Open(path, BlockFile::CreateOrTruncate | BlockFile::NoRead | BlockFile::WideName) == FileOk &&
+        file.Write(icon.data(), static_cast<int>(icon.size()));
     if (!written)
         path.Free();
     return written;
@@ -213,7 +219,8 @@ void WriteFixedValues(RegistryKey& key, const UninstallKeyRecord& record, const 
     const format::Script& s = settings.script;
     KeyWriter values(key);
     values.Wide(L"UninstallString", UninstallCommand(record));
-    values.Wide(L"QuietUninstallString", QuotedCommand(record.uninstallerPath, L" /a ", record.uninstallName));
+    values.Wide(L"QuietUninstallString",
+                QuotedCommand(record.uninstallerPath, L" /a ", record.uninstallName));
     values.Shown(L"DisplayName", settings.productName);
     values.Wide(L"InstallSource", record.installerPath);
     values.Shown(L"Publisher", Narrow(s.publisher), RegistryDeleteEmpty);
@@ -250,7 +257,8 @@ void ReportUnsavedRecord(DWORD error)
 {
     if (error != 0)
         AddFailureText(String::Formatted("System error: %s\r\n", SystemErrorText(error).Data()).Data());
-    AddFailureText("Unable to save the uninstall information to the registry.  Uninstall will not work properly.\r\n\r\n");
+    AddFailureText("Unable to save the uninstall information to the registry.  Uninstall will not work "
+                   "properly.\r\n\r\n");
 }
 
 }  // namespace

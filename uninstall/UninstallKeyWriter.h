@@ -11,18 +11,18 @@
 // What the installation knows at its end; the script's own values come
 // from Installation().
 struct UninstallKeyRecord {
-    String uninstallName;        // wide key name
-    String uninstallerPath;      // wide
-    String installerPath;        // wide: the program that installed (InstallSource)
-    String installDir;           // wide
-    String uninstallDir;         // wide: where "product.ico" goes
-    String startMenuFolder;      // wide: the chosen folder, relative to Programs
-    String sharedPath;           // narrow: folder of the shared files
-    String productFonts;         // narrow: "\"name\" \"file\" " per font
-    Array<String> sharedFiles;   // narrow paths, each with its marker
+    String uninstallName;       // wide key name
+    String uninstallerPath;     // wide
+    String installerPath;       // wide: the program that installed (InstallSource)
+    String installDir;          // wide
+    String uninstallDir;        // wide: where "product.ico" goes
+    String startMenuFolder;     // wide: the chosen folder, relative to Programs
+    String sharedPath;          // narrow: folder of the shared files
+    String productFonts;        // narrow: "\"name\" \"file\" " per font
+    Array<String> sharedFiles;  // narrow paths, each with its marker
     std::uint64_t installedBytes = 0;
     bool backgroundBitmapLoaded = false;
-    String localisedTitle;       // wide: the background title when no fixed one is set
+    String localisedTitle;  // wide: the background title when no fixed one is set
 };
 
 // Writes every value in its order ("product.ico", when written, goes to

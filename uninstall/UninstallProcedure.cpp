@@ -34,7 +34,10 @@
 
 namespace {
 
-constexpr std::int64_t Bit(int n) { return std::int64_t(1) << n; }
+constexpr std::int64_t Bit(int n)
+{
+    return std::int64_t(1) << n;
+}
 
 // ProductFlags.
 constexpr std::int64_t kSilentUninstall = Bit(9);
@@ -66,8 +69,8 @@ bool askBeforeSharedFiles = false;
 
 bool MayDeleteSharedFile(const String& path)
 {
-    return !askBeforeSharedFiles ||
-           AskUninstallQuestion(TextWithArgument(kSharedFileQuestionString, path), Text(kSharedFileCaptionString));
+    return !askBeforeSharedFiles || AskUninstallQuestion(TextWithArgument(kSharedFileQuestionString, path),
+                                                         Text(kSharedFileCaptionString));
 }
 
 String Ansi(const String& wide)
@@ -121,7 +124,8 @@ private:
         sequence.installDir = product_.installLocation;
         sequence.uninstallDir = CombineW(product_.installLocation, product_.uninstallSubdir);
         String failure;
-        if (!LoadUninstallRecord(UninstallRecordPath(sequence.uninstallDir), product_.displayName, data_, failure)) {
+        if (!LoadUninstallRecord(UninstallRecordPath(sequence.uninstallDir), product_.displayName, data_,
+                                 failure)) {
             ShowError(failure);
             return false;
         }
@@ -165,8 +169,8 @@ private:
     void RemoveFiles()
     {
         FileListRemoval removal;
-        RemoveListedFiles(data_.fileList, RegistryAccessFor(static_cast<unsigned char>(product_.bitness)), nullptr,
-                          removal);
+        RemoveListedFiles(data_.fileList, RegistryAccessFor(static_cast<unsigned char>(product_.bitness)),
+                          nullptr, removal);
         errors_.Append(removal.errors);
         CleanPendingOperations(removal.deleted, false);
         if (RunUninstallationDeletions(data_.conditionalDeletions))

@@ -7,9 +7,9 @@
 #include "uninstall/UninstallData.h"
 
 struct UninstallRequest {
-    String uninstallName;   // wide
-    bool silent = false;    // /a; ProductFlags bit 9 sets it too
-    String runAfter;        // wide /r: program, started without waiting on success
+    String uninstallName;  // wide
+    bool silent = false;   // /a; ProductFlags bit 9 sets it too
+    String runAfter;       // wide /r: program, started without waiting on success
 };
 
 // True when the removal completed without a recorded error; product then

@@ -20,7 +20,8 @@ format::ConditionalDeletion ScriptEntry(const FileDeletion& recorded)
     format::ConditionalDeletion entry;
     entry.pattern.assign(recorded.path.Data(), static_cast<size_t>(recorded.path.Length()));
     entry.conditionKind = static_cast<uint8_t>(recorded.conditionKind);
-    entry.conditionValue.assign(recorded.conditionValue.Data(), static_cast<size_t>(recorded.conditionValue.Length()));
+    entry.conditionValue.assign(recorded.conditionValue.Data(),
+                                static_cast<size_t>(recorded.conditionValue.Length()));
     entry.flags = static_cast<uint8_t>(recorded.flags);
     return entry;
 }
@@ -37,7 +38,8 @@ bool RunUninstallationDeletions(Array<FileDeletion>& entries)
             continue;
         }
         UninstallationReport report;
-        const bool handled = RunConditionalDeletion(ScriptEntry(recorded), DeletionPattern(recorded.path), report);
+        const bool handled =
+            RunConditionalDeletion(ScriptEntry(recorded), DeletionPattern(recorded.path), report);
         restartNeeded = restartNeeded || report.scheduled;
         if (handled && !report.failed)
             entries.EraseAt(i);

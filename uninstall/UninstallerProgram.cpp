@@ -16,9 +16,9 @@ constexpr std::uint32_t kKeepAttributes = 0xFFFFFFFF;
 
 void ReportNoTemporaryFile(const String& path, DWORD error)
 {
-    AddFailureText(String::Formatted(
-                       "Failed to register '%s' for replacement because no temporary file could be created.\r\n%s\r\n\r\n",
-                       NarrowPath(path).Data(), SystemErrorText(error).Data())
+    AddFailureText(String::Formatted("Failed to register '%s' for replacement because no temporary file "
+                                     "could be created.\r\n%s\r\n\r\n",
+                                     NarrowPath(path).Data(), SystemErrorText(error).Data())
                        .Data());
 }
 
@@ -34,7 +34,7 @@ void ScheduleReplacement(const String& path)
     const DWORD attributes = GetAttributesW(temporary);
     if (attributes != INVALID_FILE_ATTRIBUTES)
         SetAttributesW(temporary, attributes & ~DWORD(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                                     FILE_ATTRIBUTE_SYSTEM));
+                                                      FILE_ATTRIBUTE_SYSTEM));
     if (!CopyFileW(ProgramPath(), temporary)) {
         const DWORD error = GetLastError();
         DeleteFileW(temporary);
@@ -54,9 +54,9 @@ void ScheduleReplacement(const String& path)
         return;
     }
     const DWORD error = GetLastError();
-    AddFailureText(String::Formatted("Failed to register '%s' for replacement with temporary file '%s'\r\n%s\r\n\r\n",
-                                     NarrowPath(path).Data(), NarrowPath(temporary).Data(),
-                                     SystemErrorText(error).Data())
+    AddFailureText(String::Formatted(
+                       "Failed to register '%s' for replacement with temporary file '%s'\r\n%s\r\n\r\n",
+                       NarrowPath(path).Data(), NarrowPath(temporary).Data(), SystemErrorText(error).Data())
                        .Data());
     DeleteFileW(temporary);
 }
@@ -68,8 +68,9 @@ void WriteUninstallerProgram(const String& uninstallerPath, const UninstallerIma
     if (!image.wholeOwnFile) {
         // An older uninstaller that is running may be replaced at the next start.
         bool waitsForRestart = false;
-        WriteFileContent(uninstallerPath, image.strippedBytes.data(), static_cast<int>(image.strippedBytes.size()),
-                         Installation().script.uninstallerDate, kKeepAttributes, true, waitsForRestart);
+        WriteFileContent(uninstallerPath, image.strippedBytes.data(),
+                         static_cast<int>(image.strippedBytes.size()), Installation().script.uninstallerDate,
+                         kKeepAttributes, true, waitsForRestart);
         return;
     }
     if (!CopyFileW(ProgramPath(), uninstallerPath))

@@ -7,7 +7,8 @@
 void RunUninstaller(const StartupSettings& settings)
 {
     UninstallRequest request;
-    String::MultiToWide(settings.uninstallProduct.Data(), settings.uninstallProduct.Length(), request.uninstallName);
+    String::MultiToWide(settings.uninstallProduct.Data(), settings.uninstallProduct.Length(),
+                        request.uninstallName);
     request.silent = settings.automaticMode;
     request.runAfter = settings.launchOnExit;
     RecordedProduct product;

@@ -47,7 +47,7 @@ TEST_F(AutomaticInstallation, LaunchOnExitRunsAfterACleanInstallation)
 TEST_F(AutomaticInstallation, FailedFileLeavesAFailureSummaryAndNoLaunch)
 {
     std::filesystem::create_directories(Path(L"app"));
-    ASSERT_TRUE(WriteWholeFile(Path(L"app\\data"), format::Bytes{'x'}));   // a file where a folder must go
+    ASSERT_TRUE(WriteWholeFile(Path(L"app\\data"), format::Bytes{'x'}));  // a file where a folder must go
     Install(L"/d:\"" + Path(L"app") + L"\" /r:\"cmd.exe /c echo ran>`" + Path(L"launched.txt") + L"`\"");
     EXPECT_EQ(ReadWholeFile(Path(L"app\\readme.txt")), contents_.files[0].content);
     const std::string log = ReadText(Path(L"app\\Install.LOG"));
@@ -97,7 +97,7 @@ TEST_P(DowngradeProtection, RefusesOnlyVersionsBelowTheFloor)
     RecordPreviousInstallation(Path(L"old"));
     WriteRegistryText(HKEY_LOCAL_MACHINE, UninstallKey(), L"NoDowngradeBelow", GetParam().floor);
     contents_.script.displayVersion = GetParam().version;
-    contents_.script.productFlags |= (1ull << 6) | GetParam().extraFlags;   // bit 6: Install.LOG always
+    contents_.script.productFlags |= (1ull << 6) | GetParam().extraFlags;  // bit 6: Install.LOG always
     Install(L"");
     EXPECT_EQ(Exists(Path(L"old\\readme.txt")), GetParam().installs);
     EXPECT_EQ(Exists(Path(L"old\\Install.LOG")), GetParam().installs);
@@ -213,7 +213,7 @@ TEST_F(AutomaticInstallation, OnlyOneInstallerRunsAtATime)
 // left empty are removed again.
 TEST_F(AutomaticInstallation, RecordFoldersAreMadeAndEmptyOnesRemoved)
 {
-    contents_.script.productFlags |= format::kUninstallRecordFlag | (1ull << 6);   // bit 6: Install.LOG always
+    contents_.script.productFlags |= format::kUninstallRecordFlag | (1ull << 6);  // bit 6: Install.LOG always
     contents_.script.uninstallSubdir = "uninst";
     const std::wstring shared = Path(L"shared");
     contents_.script.sharedPath = std::string(shared.begin(), shared.end());
@@ -232,9 +232,9 @@ TEST_F(AutomaticInstallation, DeclinedRestartLeavesTheLaunchOnExit)
     SizeStringTable(38);
     SetString(37, u"Restart now?");
     contents_.script.productFlags |= (1ull << 14) | (1ull << 41);
-    const ProgramResult run = Run(L"/a /d:\"" + Path(L"app") + L"\" /r:\"cmd.exe /c echo ran>`" +
-                                  Path(L"launched.txt") + L"`\"",
-                                  [](const SeenDialog&) { return IDNO; });
+    const ProgramResult run =
+        Run(L"/a /d:\"" + Path(L"app") + L"\" /r:\"cmd.exe /c echo ran>`" + Path(L"launched.txt") + L"`\"",
+            [](const SeenDialog&) { return IDNO; });
     EXPECT_EQ(run.exitCode, 1u);
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_EQ(run.dialogs[0].text, L"Restart now?");
@@ -247,20 +247,21 @@ TEST_F(AutomaticInstallation, ConditionalDeletionsOfTheInstallationRun)
     ASSERT_TRUE(WriteWholeFile(Path(L"app\\old.txt"), format::Bytes{'o'}));
     format::ConditionalDeletion deletion;
     deletion.pattern = "%InstallDir%\\old.txt";
-    deletion.flags = 0x4;   // at installation
+    deletion.flags = 0x4;  // at installation
     contents_.script.conditionalDeletions = {deletion};
-    contents_.script.productFlags |= 1ull << 6;   // Install.LOG always
+    contents_.script.productFlags |= 1ull << 6;  // Install.LOG always
     Install(L"/d:\"" + Path(L"app") + L"\"");
     EXPECT_FALSE(Exists(Path(L"app\\old.txt")));
     const std::wstring deleted = Path(L"app\\old.txt");
-    EXPECT_NE(ReadText(Path(L"app\\Install.LOG")).find("Deleted file: " + std::string(deleted.begin(), deleted.end())),
+    EXPECT_NE(ReadText(Path(L"app\\Install.LOG"))
+                  .find("Deleted file: " + std::string(deleted.begin(), deleted.end())),
               std::string::npos);
     ExpectInstalledIn(Path(L"app"));
 }
 
 TEST_F(AutomaticInstallation, LaunchOnExitThatCannotStartIsLogged)
 {
-    contents_.script.productFlags |= 1ull << 6;   // Install.LOG always
+    contents_.script.productFlags |= 1ull << 6;  // Install.LOG always
     const std::wstring missing = Path(L"missing.exe");
     Install(L"/d:\"" + Path(L"app") + L"\" /r:\"" + missing + L"\"");
     const std::string log = ReadText(Path(L"app\\Install.LOG"));

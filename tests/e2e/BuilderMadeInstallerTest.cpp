@@ -24,7 +24,8 @@ TEST_F(BuilderMadeInstaller, InstallsItsFilesUnattended)
     const std::string project = "[product]\nname = \"" + contents_.script.productName +
                                 "\"\nversion = \"1.0\"\npublisher = \"Palisade Tests\"\n\n"
                                 "[[files]]\nsource = \"dist/**\"\n";
-    ASSERT_TRUE(WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
+    ASSERT_TRUE(
+        WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
 
     const ProgramResult build = RunProgram(L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" +
                                            Path(L"project\\project.toml") + L"\" -o \"" + Path(L"setup.exe") +

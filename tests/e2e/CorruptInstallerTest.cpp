@@ -28,11 +28,10 @@ std::wstring BuiltInCorruptText(int code)
            std::to_wstring(code);
 }
 
-const wchar_t kNoInstallationData[] =
-    L"This program performs installations and uninstallations.\r\n"
-    L"There is no installation data present.\r\n"
-    L"No uninstallation parameters were specified.\r\n\r\n"
-    L"You should not delete this program or execute it directly.";
+const wchar_t kNoInstallationData[] = L"This program performs installations and uninstallations.\r\n"
+                                      L"There is no installation data present.\r\n"
+                                      L"No uninstallation parameters were specified.\r\n\r\n"
+                                      L"You should not delete this program or execute it directly.";
 
 struct ErrorBox {
     std::wstring caption;
@@ -62,18 +61,21 @@ std::wstring Crafted(const format::ArchiveContents& contents, const format::Writ
 struct CorruptCase {
     const char* name;
     std::function<void(format::ArchiveContents&, format::WriterOptions&)> damage;
-    int code;   // 0: no installation data
+    int code;  // 0: no installation data
 };
 
-void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CorruptCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::function<void(format::ArchiveContents&, format::WriterOptions&)> Fault(WriterFault fault)
 {
     return [fault](format::ArchiveContents&, format::WriterOptions& options) { options.faults = {fault}; };
 }
 
-std::function<void(format::ArchiveContents&, format::WriterOptions&)> Script(
-    std::function<void(format::Script&)> change)
+std::function<void(format::ArchiveContents&, format::WriterOptions&)>
+Script(std::function<void(format::Script&)> change)
 {
     return [change](format::ArchiveContents& contents, format::WriterOptions&) { change(contents.script); };
 }
@@ -106,20 +108,23 @@ const CorruptCase kCorruptCases[] = {
     {"StatusTime10000", Script([](format::Script& s) { s.statusMinimumMs = 10000; }), 19},
     {"LicenceTexts21", Script([](format::Script& s) { s.licenceTexts.resize(21); }), 24},
     {"ReadmeTexts21", Script([](format::Script& s) { s.readmeTexts.resize(21); }), 26},
-    {"StringsPerLanguage0",
-     Script([](format::Script& s) {
+    {"StringsPerLanguage0", Script([](format::Script& s) {
          s.stringsPerLanguage = 0;
          s.localisedStrings.clear();
      }),
      31},
-    {"EndMarkerMissed", Script([](format::Script& s) { s.localisedStrings.back() = std::u16string(u"cut\0short", 9); }), 32},
+    {"EndMarkerMissed",
+     Script([](format::Script& s) { s.localisedStrings.back() = std::u16string(u"cut\0short", 9); }), 32},
     {"Associations1001", Script([](format::Script& s) { s.fileAssociations.resize(1001); }), 36},
     {"UninstallValues1001", Script([](format::Script& s) { s.uninstallValues.resize(1001); }), 37},
-    {"ConditionalDeletions1002",
-     Script([](format::Script& s) { s.conditionalDeletions.assign(1002, {"*.tmp", 0, "", 0}); }), 38},
+    {"ConditionalDeletions1002", Script([](format::Script& s) {
+         s.conditionalDeletions.assign(1002, {"*.tmp", 0, "", 0});
+     }),
+     38},
     {"BitmapSize101", Script([](format::Script& s) { s.bitmapSize = 101; }), 39},
-    {"ProgramsToClose1001",
-     Script([](format::Script& s) { s.programsToClose.assign(1001, {"Class", "Title", "prog.exe", 0, 0}); }),
+    {"ProgramsToClose1001", Script([](format::Script& s) {
+         s.programsToClose.assign(1001, {"Class", "Title", "prog.exe", 0, 0});
+     }),
      41},
     {"Shortcuts1001", Script([](format::Script& s) { s.shortcuts.resize(1001); }), 48},
 };
@@ -141,8 +146,9 @@ TEST(EngineVersion, MismatchNamesTheVersionFound)
     format::WriterOptions options = SmallBlocks();
     options.faults = {WriterFault::WrongEngineVersion};
     ExpectOneErrorBox(Crafted(SampleProduct(), options),
-                      {L"Error", L"The installer version (31.0.5) does not match the version of Palisade Setup "
-                                 L"(31.0.4).  Close all applications and reinstall Palisade Setup."});
+                      {L"Error",
+                       L"The installer version (31.0.5) does not match the version of Palisade Setup "
+                       L"(31.0.4).  Close all applications and reinstall Palisade Setup."});
 }
 
 TEST(PlainEngine, HasNoInstallationData)
@@ -167,7 +173,8 @@ TEST(StubChecksum, MismatchShowsTheLocalisedText)
     contents.script.productFlags |= format::kStubChecksumFlag;
     format::WriterOptions options = SmallBlocks();
     options.faults = {WriterFault::StubChecksumWrong};
-    ExpectOneErrorBox(Crafted(contents, options), {L"Sample Setup", L"Sample Sample is damaged (code 40, 100%)"});
+    ExpectOneErrorBox(Crafted(contents, options),
+                      {L"Sample Setup", L"Sample Sample is damaged (code 40, 100%)"});
 }
 
 }  // namespace

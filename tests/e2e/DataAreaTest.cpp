@@ -18,7 +18,10 @@ struct DamageCase {
     bool filesWritten;
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << "code " << c.code; }
+void PrintTo(const DamageCase& c, std::ostream* os)
+{
+    *os << "code " << c.code;
+}
 
 class DamagedDataArea : public ProductInstallation, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -30,7 +33,8 @@ TEST_P(DamagedDataArea, EndsTheInstallationWithItsCode)
     ASSERT_EQ(run.dialogs.size(), 1u);
     const std::wstring ending = L"Error code: " + std::to_wstring(GetParam().code);
     const std::wstring& text = run.dialogs[0].text;
-    EXPECT_TRUE(text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0)
+    EXPECT_TRUE(text.size() >= ending.size() &&
+                text.compare(text.size() - ending.size(), ending.size(), ending) == 0)
         << std::string(text.begin(), text.end());
     if (GetParam().filesWritten)
         ExpectInstalledIn(Path(L"app"));

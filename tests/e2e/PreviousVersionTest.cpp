@@ -17,7 +17,10 @@ constexpr std::uint64_t kCompareVersions = 1ull << 36;
 constexpr std::uint64_t kNoGreeting = 1ull << 43;
 constexpr std::uint32_t kReinstallOnlySameVersion = 1u << 0;
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
 
 class OverPreviousVersion : public ProductInstallation {
 protected:
@@ -89,10 +92,8 @@ TEST_P(VersionQuestion, IsWordedByTheComparisonAndDecidesTheBatches)
 }
 
 const VersionCase kVersionCases[] = {
-    {L"2.0", "2.0.0", true, L"Upgrade", true, false},
-    {L"2.0", "2.0", true, L"Same", false, true},
-    {L"3.0", "2.0", true, L"Downgrade", false, false},
-    {L"2.0", "3.0", false, L"Reinstall", false, false},
+    {L"2.0", "2.0.0", true, L"Upgrade", true, false},  {L"2.0", "2.0", true, L"Same", false, true},
+    {L"3.0", "2.0", true, L"Downgrade", false, false}, {L"2.0", "3.0", false, L"Reinstall", false, false},
     {L" ", "3.0", true, L"Reinstall", false, false},
 };
 

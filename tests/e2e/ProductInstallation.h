@@ -11,8 +11,8 @@
 
 #include <string>
 
-extern const wchar_t kUninstallRoot[];   // "Software\...\Uninstall\" under HKLM
-extern const wchar_t kTestKeyRoot[];     // "Software\Palisade Tests\" under HKCU
+extern const wchar_t kUninstallRoot[];  // "Software\...\Uninstall\" under HKLM
+extern const wchar_t kTestKeyRoot[];    // "Software\Palisade Tests\" under HKCU
 
 void WriteRegistryText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& data);
 bool Exists(const std::wstring& path);
@@ -47,5 +47,5 @@ protected:
     std::wstring name_;
     std::wstring root_;
     format::ArchiveContents contents_;
-    format::WriterOptions options_;   // blocks of 64 bytes
+    format::WriterOptions options_;  // blocks of 64 bytes
 };

@@ -15,7 +15,10 @@ namespace {
 
 class ShortcutInstallation : public ProductInstallation {};
 
-std::string Utf8(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::string Utf8(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
 
 struct Link {
     std::wstring target;
@@ -61,15 +64,20 @@ TEST_F(ShortcutInstallation, ScriptShortcutsAreWrittenWhereTheyAsk)
     const format::Bytes program{'M', 'Z'};
     ASSERT_TRUE(WriteWholeFile(Path(L"project\\dist\\app.exe"), program));
     const std::string links = Utf8(Path(L"links"));
-    const std::string project = "[product]\nname = \"" + contents_.script.productName +
-                                "\"\nversion = \"1.0\"\npublisher = \"Palisade Tests\"\n\n"
-                                "[[files]]\nsource = \"dist/**\"\n\n"
-                                "[[shortcuts]]\ntarget = '%InstallDir%\\app.exe'\nname = 'Sub\\App'\n"
-                                "arguments = '/go \"%InstallDir%\"'\nstart_menu = false\nrun = \"minimized\"\n"
-                                "folder = '" + links + "'\n\n"
-                                "[[shortcuts]]\ntarget = 'app.exe'\nname = 'Tool'\narguments = '~\"C:\\Tools\\tool.exe\" /x'\n"
-                                "working_dir = 'C:'\nstart_menu = false\nkeep_at_uninstall = true\nfolder = '" + links + "'\n";
-    ASSERT_TRUE(WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
+    const std::string project =
+        "[product]\nname = \"" + contents_.script.productName +
+        "\"\nversion = \"1.0\"\npublisher = \"Palisade Tests\"\n\n"
+        "[[files]]\nsource = \"dist/**\"\n\n"
+        "[[shortcuts]]\ntarget = '%InstallDir%\\app.exe'\nname = 'Sub\\App'\n"
+        "arguments = '/go \"%InstallDir%\"'\nstart_menu = false\nrun = \"minimized\"\n"
+        "folder = '" +
+        links +
+        "'\n\n"
+        "[[shortcuts]]\ntarget = 'app.exe'\nname = 'Tool'\narguments = '~\"C:\\Tools\\tool.exe\" /x'\n"
+        "working_dir = 'C:'\nstart_menu = false\nkeep_at_uninstall = true\nfolder = '" +
+        links + "'\n";
+    ASSERT_TRUE(
+        WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
     const ProgramResult build = RunProgram(L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" +
                                            Path(L"project\\project.toml") + L"\" -o \"" + Path(L"setup.exe") +
                                            L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");

@@ -15,7 +15,10 @@
 
 namespace {
 
-bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // Signs with the native tools through the Unix side of Wine; the signed
 // file is awaited (it appears complete).
@@ -25,10 +28,12 @@ std::wstring SignedInstaller(format::ArchiveContents contents)
     const std::wstring signedName = FileNameForCurrentTest(L"-signed.exe");
     const std::wstring signedPath = CraftedPath(signedName);
     DeleteFileW(signedPath.c_str());
-    EXPECT_EQ(CraftInstaller(WindowsPath(PALISADE_ENGINE), contents, SmallBlocks(), CraftedPath(unsignedName)), "");
+    EXPECT_EQ(
+        CraftInstaller(WindowsPath(PALISADE_ENGINE), contents, SmallBlocks(), CraftedPath(unsignedName)), "");
 
-    const std::string command = std::string("/bin/sh \"") + PALISADE_SOURCE_DIR + "/tests/e2e/sign-installer.sh\" \"" +
-                          UnixCraftedPath(unsignedName) + "\" \"" + UnixCraftedPath(signedName) + "\"";
+    const std::string command = std::string("/bin/sh \"") + PALISADE_SOURCE_DIR +
+                                "/tests/e2e/sign-installer.sh\" \"" + UnixCraftedPath(unsignedName) +
+                                "\" \"" + UnixCraftedPath(signedName) + "\"";
     EXPECT_TRUE(StartUnixCommand(command));
     for (int wait = 0; wait < 600 && !FileExists(signedPath); ++wait)
         Sleep(100);

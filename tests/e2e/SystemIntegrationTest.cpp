@@ -15,7 +15,10 @@ namespace {
 
 constexpr std::uint64_t kCopyReadmes = 1ull << 46;
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
 
 class SystemIntegration : public ProductInstallation {
 protected:
@@ -33,7 +36,8 @@ protected:
         wchar_t hive[256];
         for (DWORD i = 0;; ++i) {
             DWORD length = 256;
-            if (RegEnumKeyExW(HKEY_USERS, i, hive, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            if (RegEnumKeyExW(HKEY_USERS, i, hive, &length, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS)
                 break;
             RegDeleteTreeW(HKEY_USERS, (std::wstring(hive) + L"\\" + TestKey()).c_str());
         }
@@ -54,13 +58,10 @@ protected:
 TEST_F(SystemIntegration, RegistryLinesLandWithTheirTypesAndData)
 {
     const std::string key = "\\HKCU\\" + Narrow(TestKey());
-    contents_.script.registryEntries = key + ",sz,1,%InstallDir%\\x,0,0\r\n" +
-                                       key + ",expand,2,%InstallDir%\\x,0,0\r\n" +
-                                       key + ",bytes,3,0A 0B,0,0\r\n" +
-                                       key + ",dword,4,42,0,0\r\n" +
-                                       key + ",qword,11,4294967296,0,0\r\n" +
-                                       key + ",skipped,1,x,1,0\r\n" +
-                                       "\\HKAU\\" + Narrow(TestKey()) + ",everyone,1,yes,0,0\r\n";
+    contents_.script.registryEntries =
+        key + ",sz,1,%InstallDir%\\x,0,0\r\n" + key + ",expand,2,%InstallDir%\\x,0,0\r\n" + key +
+        ",bytes,3,0A 0B,0,0\r\n" + key + ",dword,4,42,0,0\r\n" + key + ",qword,11,4294967296,0,0\r\n" + key +
+        ",skipped,1,x,1,0\r\n" + "\\HKAU\\" + Narrow(TestKey()) + ",everyone,1,yes,0,0\r\n";
     Install();
     const StoredValue sz = ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"sz");
     EXPECT_EQ(sz.type, static_cast<DWORD>(REG_SZ));
@@ -70,7 +71,8 @@ TEST_F(SystemIntegration, RegistryLinesLandWithTheirTypesAndData)
     EXPECT_EQ(expand.Text(), L"%InstallDir%\\x");
     EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"bytes").bytes, "\x0A\x0B");
     EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"dword").bytes, std::string("\x2A\0\0\0", 4));
-    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"qword").bytes, std::string("\0\0\0\0\x01\0\0\0", 8));
+    EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"qword").bytes,
+              std::string("\0\0\0\0\x01\0\0\0", 8));
     EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"skipped").type, static_cast<DWORD>(REG_NONE));
     EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, TestKey(), L"everyone").Text(), L"yes");
 }
@@ -97,8 +99,9 @@ TEST_F(SystemIntegration, AssociationKeepsTheOldTypeInItsBackupAcrossARerun)
     EXPECT_EQ(ReadStoredValue(HKEY_CLASSES_ROOT, typeName_ + L"\\shell\\open\\command", L"").Text(),
               L"\"" + Path(L"app") + L"\\viewer.exe\" \"%1\"");
     EXPECT_EQ(ReadStoredValue(HKEY_CLASSES_ROOT, secondExtension, L"").Text(), oldType_);
-    EXPECT_EQ(ReadStoredValue(HKEY_CLASSES_ROOT, secondExtension + L"\\OpenWithProgids", typeName_.c_str()).type,
-              static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(
+        ReadStoredValue(HKEY_CLASSES_ROOT, secondExtension + L"\\OpenWithProgids", typeName_.c_str()).type,
+        static_cast<DWORD>(REG_SZ));
 
     Install();
     EXPECT_EQ(ReadStoredValue(HKEY_CLASSES_ROOT, extension_, backup.c_str()).Text(), oldType_);

@@ -58,7 +58,8 @@ protected:
         ASSERT_TRUE(CreateDirectoryW((installDir_ + L"\\docs").c_str(), nullptr));
         WriteSmallFile(installDir_ + L"\\app.exe");
         WriteSmallFile(installDir_ + L"\\docs\\readme.txt");
-        ASSERT_TRUE(CopyFileW(WindowsPath(PALISADE_ENGINE).c_str(), (uninstallDir_ + L"\\uninstall.exe").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileW(WindowsPath(PALISADE_ENGINE).c_str(),
+                              (uninstallDir_ + L"\\uninstall.exe").c_str(), FALSE));
     }
 
     void TearDown() override
@@ -139,7 +140,8 @@ TEST_F(UninstallerRun, FileThatStaysIsReportedAndKeepsTheRecord)
     UninstallData data;
     data.fileList.Append((Narrow(installDir_) + "\\app.exe\r\n").c_str());
     ASSERT_TRUE(WriteUninstallRecord(data, String(uninstallDir_.c_str())));
-    HANDLE held = CreateFileW((installDir_ + L"\\app.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileW((installDir_ + L"\\app.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
     ProgramResult run = RunProgram(L"\"" + uninstallDir_ + L"\\uninstall.exe\" /u:\"" + kName + L"\"",

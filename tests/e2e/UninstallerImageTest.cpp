@@ -43,7 +43,8 @@ TEST(UninstallerImage, WithoutTheSectionRunsAsThePlainEngine)
     EXPECT_EQ(run.exitCode, 1u);
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_EQ(run.dialogs[0].text.rfind(L"This program performs installations and uninstallations.\r\n"
-                                        L"There is no installation data present.", 0),
+                                        L"There is no installation data present.",
+                                        0),
               0u);
 }
 

@@ -17,7 +17,10 @@ struct UsageCase {
     const wchar_t* heading;
 };
 
-void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EngineUsage : public ::testing::TestWithParam<UsageCase> {};
 
@@ -29,8 +32,8 @@ TEST_P(EngineUsage, ShowsUsageAndExitsWithOne)
     EXPECT_EQ(run.exitCode, 1u);
     ASSERT_EQ(run.dialogs.size(), 1u);
     EXPECT_EQ(run.dialogs[0].caption, L"Error");
-    std::wstring expected = std::wstring(GetParam().heading) +
-                            L"\r\n\r\nUsage:\r\npalisade-setup.exe [/a] [/b1:\"commands\"]";
+    std::wstring expected =
+        std::wstring(GetParam().heading) + L"\r\n\r\nUsage:\r\npalisade-setup.exe [/a] [/b1:\"commands\"]";
     EXPECT_EQ(run.dialogs[0].text.rfind(expected, 0), 0u) << run.dialogs[0].text;
 }
 

@@ -41,7 +41,8 @@ std::vector<std::wstring> Read()
         return entries;
     DWORD type = 0;
     DWORD bytes = 0;
-    if (RegQueryValueExW(key, kValue, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS && type == REG_MULTI_SZ) {
+    if (RegQueryValueExW(key, kValue, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
+        type == REG_MULTI_SZ) {
         std::wstring data(bytes / sizeof(wchar_t), L'\0');
         RegQueryValueExW(key, kValue, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &bytes);
         data.resize(bytes / sizeof(wchar_t));

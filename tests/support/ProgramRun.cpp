@@ -48,8 +48,8 @@ ProgramResult RunProgram(const std::wstring& commandLine, const DialogAnswer& an
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
     std::wstring line = commandLine;
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
         return result;
     result.started = true;
     CloseHandle(process.hThread);

@@ -7,7 +7,7 @@
 #include <string>
 
 struct StoredValue {
-    DWORD type = REG_NONE;   // REG_NONE when the key or the value is absent
+    DWORD type = REG_NONE;  // REG_NONE when the key or the value is absent
     std::string bytes;
     // The text of a string value, without its terminating zero.
     std::wstring Text() const;

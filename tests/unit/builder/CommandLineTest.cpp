@@ -30,20 +30,25 @@ std::string builderOutput(const std::string& arguments)
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
-        while (size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+        while (size_t read = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, read);
         pclose(pipe);
     }
     return output;
 }
 
-std::string stubArgument() { return "--stub \"" FORMAT_TEST_STUB "\""; }
+std::string stubArgument()
+{
+    return "--stub \"" FORMAT_TEST_STUB "\"";
+}
 
 TEST(CommandLine, TheDemoBuildsTheSameBytesTwiceAndInspectsClean)
 {
     TestProject scratch;
     fs::path first = scratch.path("first.exe"), second = scratch.path("second.exe");
     ASSERT_EQ(runBuilder("\"" + kDemo.string() + "\" -q -o \"" + first.string() + "\" " + stubArgument()), 0);
-    ASSERT_EQ(runBuilder("\"" + kDemo.string() + "\" -q -o \"" + second.string() + "\" " + stubArgument()), 0);
+    ASSERT_EQ(runBuilder("\"" + kDemo.string() + "\" -q -o \"" + second.string() + "\" " + stubArgument()),
+              0);
     EXPECT_EQ(readBytes(first), readBytes(second));
     EXPECT_EQ(runBuilder("inspect \"" + first.string() + "\""), 0);
     format::InstallerContents contents = scratch.readBack(readBytes(first));
@@ -60,8 +65,10 @@ TEST(CommandLine, InspectOfADamagedInstallerExitsWithTheCorruptArchiveCode)
     // The last byte of the data area belongs to the last block's stored bytes.
     installer.back() ^= 0x55;
     std::ofstream(project.path("damaged.exe"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(installer.data()), static_cast<std::streamsize>(installer.size()));
-    EXPECT_EQ(runBuilder("inspect \"" + project.path("damaged.exe").string() + "\""), 55);  // data area checksum
+        .write(reinterpret_cast<const char*>(installer.data()),
+               static_cast<std::streamsize>(installer.size()));
+    EXPECT_EQ(runBuilder("inspect \"" + project.path("damaged.exe").string() + "\""),
+              55);  // data area checksum
     // A text file has no PE header offset in range.
     EXPECT_EQ(runBuilder("inspect \"" + project.path("project.toml").string() + "\""), 43);
 }
@@ -70,13 +77,15 @@ TEST(CommandLine, AChangedStubFailsTheStubChecksumWhenAsked)
 {
     TestProject project;
     project.writeFile("dist/app.exe", "app");
-    project.writeProject("[product]\nname = \"Acme\"\n[install]\ncheck_stub = true\n[[files]]\nsource = \"dist/**\"\n");
+    project.writeProject(
+        "[product]\nname = \"Acme\"\n[install]\ncheck_stub = true\n[[files]]\nsource = \"dist/**\"\n");
     format::Bytes installer = project.build();
     ASSERT_EQ(runBuilder("inspect \"" + project.path("setup.exe").string() + "\""), 0);
     const size_t peOffset = installer[60] | installer[61] << 8;
     installer[peOffset + 100] ^= 0x01;  // a byte of the optional header, after the PE checksum field
     std::ofstream(project.path("signed.exe"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(installer.data()), static_cast<std::streamsize>(installer.size()));
+        .write(reinterpret_cast<const char*>(installer.data()),
+               static_cast<std::streamsize>(installer.size()));
     EXPECT_EQ(runBuilder("inspect \"" + project.path("signed.exe").string() + "\""), 40);
 }
 
@@ -91,8 +100,8 @@ TEST(CommandLine, AFailedBuildLeavesNoOutput)
                          "\" --stub \"" + project.path("project.toml").string() + "\""),
               1);  // the stub is no executable
     project.writeProject("[product]\nname = \"Acme\"\n[[files]]\nsource = \"dist/*.dll\"\n");
-    EXPECT_EQ(runBuilder("\"" + project.path("project.toml").string() + "\" -q -o \"" + output.string() + "\" " +
-                         stubArgument()),
+    EXPECT_EQ(runBuilder("\"" + project.path("project.toml").string() + "\" -q -o \"" + output.string() +
+                         "\" " + stubArgument()),
               1);  // empty glob
     EXPECT_TRUE(fs::is_empty(output.parent_path()));
 }
@@ -101,11 +110,13 @@ TEST(CommandLine, JsonSummariesForBuildAndInspect)
 {
     TestProject scratch;
     fs::path installer = scratch.path("demo.exe");
-    std::string built = builderOutput("\"" + kDemo.string() + "\" --json -o \"" + installer.string() + "\" " + stubArgument());
+    std::string built = builderOutput("\"" + kDemo.string() + "\" --json -o \"" + installer.string() + "\" " +
+                                      stubArgument());
     EXPECT_EQ(built.rfind("{\"ok\":true,\"output\":", 0), 0u) << built;
     EXPECT_NE(built.find("\"files\":4,"), std::string::npos) << built;
     std::string listed = builderOutput("inspect --json \"" + installer.string() + "\"");
-    EXPECT_NE(listed.find("{\"name\":\"readme.txt\",\"kind\":\"plain\",\"size\":"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("{\"name\":\"readme.txt\",\"kind\":\"plain\",\"size\":"), std::string::npos)
+        << listed;
     std::string failed = builderOutput("/nonexistent.toml --json");
     EXPECT_EQ(failed.find("\"ok\":true"), std::string::npos);
 }

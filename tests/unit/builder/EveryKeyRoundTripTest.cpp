@@ -8,17 +8,20 @@
 
 namespace {
 
-const std::filesystem::path kEveryKey = std::filesystem::path(PROJECT_SOURCE) / "tests/fixtures/builder/every-key.toml";
+const std::filesystem::path kEveryKey =
+    std::filesystem::path(PROJECT_SOURCE) / "tests/fixtures/builder/every-key.toml";
 
 class EveryKey : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* asset : {"art/product.ico", "art/uninstall.ico", "art/background.bmp", "art/folder.ico",
-                                  "texts/licence.rtf", "texts/readme.txt", "texts/changes.txt"})
+        for (const char* asset :
+             {"art/product.ico", "art/uninstall.ico", "art/background.bmp", "art/folder.ico",
+              "texts/licence.rtf", "texts/readme.txt", "texts/changes.txt"})
             project.writeFile(asset, std::string("content of ") + asset);
-        for (const char* file : {"dist/notes.exe", "dist/lib/core.dll", "dist/lib/debugcore.dll", "dist/lib/ui.dll",
-                                 "dist/setup.msi", "dist/fonts/acme.ttf", "dist/panel.cpl", "dist/agent.exe"})
+        for (const char* file :
+             {"dist/notes.exe", "dist/lib/core.dll", "dist/lib/debugcore.dll", "dist/lib/ui.dll",
+              "dist/setup.msi", "dist/fonts/acme.ttf", "dist/panel.cpl", "dist/agent.exe"})
             project.writeFile(file, std::string("bytes of ") + file);
         const format::Bytes text = readBytes(kEveryKey);
         project.writeProject(std::string(text.begin(), text.end()));
@@ -34,7 +37,8 @@ protected:
 uint64_t bits(std::initializer_list<int> numbers)
 {
     uint64_t mask = 0;
-    for (int n : numbers) mask |= 1ull << n;
+    for (int n : numbers)
+        mask |= 1ull << n;
     return mask;
 }
 
@@ -71,12 +75,12 @@ TEST_F(EveryKey, ProductAndInstallFields)
 TEST_F(EveryKey, FlagWords)
 {
     // Every named switch set the other way from its default, plus the raw bit 45.
-    const uint64_t product = bits({0, 2, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                                   26, 27, 28, 29, 31, 32, 33, 35, 36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 47, 49, 50,
-                                   52, 53, 54, 55, 56, 57, 59, 60, 61, 62});
+    const uint64_t product = bits({0,  2,  4,  5,  6,  8,  9,  10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21,
+                                   22, 23, 24, 25, 26, 27, 28, 29, 31, 32, 33, 35, 36, 37, 38, 40, 41, 42,
+                                   43, 44, 45, 46, 47, 49, 50, 52, 53, 54, 55, 56, 57, 59, 60, 61, 62});
     EXPECT_EQ(contents.script.productFlags, product);
-    const uint32_t archive = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800 | 0x1000 |
-                             0x2000 | 0x4000 | 0x8000 | 0x10000 | 0x20000 | 0x40000;
+    const uint32_t archive = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800 |
+                             0x1000 | 0x2000 | 0x4000 | 0x8000 | 0x10000 | 0x20000 | 0x40000;
     EXPECT_EQ(contents.header.productFlags2, archive);
     EXPECT_TRUE(contents.header.enciphered());
     EXPECT_EQ(contents.header.cipherKey, (format::CipherKey{0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef}));
@@ -143,8 +147,17 @@ TEST_F(EveryKey, ShortcutLists)
 {
     const format::Script& s = contents.script;
     ASSERT_EQ(s.shortcuts.size(), 1u);
-    format::ShortcutEntry expected{"%InstallDir%\\notes.exe", "Acme Notes", "notes.ico", "--fresh", "%InstallDir%",
-                                   1, 0, 1, "%AppDataDir%\\Acme", 2, 1};
+    format::ShortcutEntry expected{"%InstallDir%\\notes.exe",
+                                   "Acme Notes",
+                                   "notes.ico",
+                                   "--fresh",
+                                   "%InstallDir%",
+                                   1,
+                                   0,
+                                   1,
+                                   "%AppDataDir%\\Acme",
+                                   2,
+                                   1};
     EXPECT_EQ(s.shortcuts[0], expected);
     EXPECT_EQ(s.desktopFolderName, "Acme");
     EXPECT_EQ(s.desktopFolderIcon, bytes("content of art/folder.ico"));
@@ -157,13 +170,18 @@ TEST_F(EveryKey, ShortcutLists)
 TEST_F(EveryKey, RegistryAndAssociations)
 {
     const format::Script& s = contents.script;
-    EXPECT_EQ(s.registryEntries,
-              "\"\\HKCU\\Software\\Acme\"\r\n"
-              "\"\\HKLM\\Software\\Acme\\Notes\",\"Path\",2,\"%InstallDir%\",1,1\r\n"
-              "\"\\HKAU\\Software\\Acme\",\"Count\",4,\"3\",0,0");
+    EXPECT_EQ(s.registryEntries, "\"\\HKCU\\Software\\Acme\"\r\n"
+                                 "\"\\HKLM\\Software\\Acme\\Notes\",\"Path\",2,\"%InstallDir%\",1,1\r\n"
+                                 "\"\\HKAU\\Software\\Acme\",\"Count\",4,\"3\",0,0");
     ASSERT_EQ(s.fileAssociations.size(), 1u);
-    format::FileAssociationEntry expected{1, ".acme", "Acme.Note", "Acme note", "open", "&Open with Acme Notes",
-                                          "\"%InstallDir%\\notes.exe\" \"%1\"", u16("Deutsch"),
+    format::FileAssociationEntry expected{1,
+                                          ".acme",
+                                          "Acme.Note",
+                                          "Acme note",
+                                          "open",
+                                          "&Open with Acme Notes",
+                                          "\"%InstallDir%\\notes.exe\" \"%1\"",
+                                          u16("Deutsch"),
                                           "%InstallDir%\\notes.exe,1"};
     EXPECT_EQ(s.fileAssociations[0], expected);
 }
@@ -175,8 +193,9 @@ TEST_F(EveryKey, SystemLists)
     ASSERT_EQ(s.programsToClose.size(), 1u);
     EXPECT_EQ(s.programsToClose[0], (format::AutoCloseEntry{"AcmeNotesMain", "*Acme", "Acme Notes", 3, 3}));
     ASSERT_EQ(s.conditionalDeletions.size(), 2u);
-    EXPECT_EQ(s.conditionalDeletions[0],
-              (format::ConditionalDeletion{"%InstallDir%\\old.dll", 3, "2020-01-31 12:30:00", 0x4 | 0x8 | 0x2}));
+    EXPECT_EQ(
+        s.conditionalDeletions[0],
+        (format::ConditionalDeletion{"%InstallDir%\\old.dll", 3, "2020-01-31 12:30:00", 0x4 | 0x8 | 0x2}));
     EXPECT_EQ(s.conditionalDeletions[1], (format::ConditionalDeletion{"*.tmp", 5, "1000", 0x4 | 0x1}));
 }
 

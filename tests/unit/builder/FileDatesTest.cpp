@@ -14,8 +14,9 @@ TEST(FileDates, FileDatesComeFromTheFilesInUtc)
     TestProject project;
     project.writeFile("dist/app.exe", "app");
     // 2001-09-09 01:46:40 UTC
-    fs::last_write_time(project.path("dist/app.exe"),
-                        fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1000000000))));
+    fs::last_write_time(
+        project.path("dist/app.exe"),
+        fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1000000000))));
     project.writeProject("[product]\nname = \"Acme\"\n[[files]]\nsource = \"dist/**\"\n");
     format::InstallerContents contents = project.readBack(project.build());
     EXPECT_EQ(contents.files[0].dateTime, (format::DateFields{2001, 9, 9, 1, 46, 40}));

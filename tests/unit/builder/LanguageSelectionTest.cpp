@@ -12,8 +12,10 @@
 TEST(LanguageSelection, EveryPackOfTheLanguagesFolderIsBuiltIn)
 {
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PROJECT_SOURCE) / "languages"))
-        if (entry.path().extension() == ".toml") ++files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(PROJECT_SOURCE) / "languages"))
+        if (entry.path().extension() == ".toml")
+            ++files;
     EXPECT_EQ(builtInLanguagePacks().size(), files);
     EXPECT_NE(findLanguagePack("English"), nullptr);
 }
@@ -23,7 +25,8 @@ TEST(LanguageSelection, ChosenPacksBecomeTheScriptsLanguages)
     TestProject project;
     project.writeFile("dist/app.exe", "app");
     std::string names;
-    for (const LanguagePack& pack : builtInLanguagePacks()) names += (names.empty() ? "\"" : ", \"") + pack.name + "\"";
+    for (const LanguagePack& pack : builtInLanguagePacks())
+        names += (names.empty() ? "\"" : ", \"") + pack.name + "\"";
     project.writeProject("[product]\nname = \"Acme\"\n[ui]\nlanguages = [" + names +
                          "]\n[[files]]\nsource = \"dist/**\"\n");
     format::InstallerContents contents = project.readBack(project.build());

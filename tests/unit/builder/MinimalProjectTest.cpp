@@ -24,7 +24,8 @@ source = "dist/**"
     EXPECT_EQ(script.displayVersion, "2.1.0");
     EXPECT_EQ(script.publisher, "Acme Ltd");
     EXPECT_EQ(script.defaultInstallDir, "");  // the engine puts the product name under program files
-    const uint64_t expected = (1ull << 1) | (1ull << 2) | (1ull << 5) | (1ull << 7) | (1ull << 34) | (1ull << 51);
+    const uint64_t expected =
+        (1ull << 1) | (1ull << 2) | (1ull << 5) | (1ull << 7) | (1ull << 34) | (1ull << 51);
     EXPECT_EQ(script.productFlags, expected);
     EXPECT_EQ(contents.header.productFlags2, 1u << 5);
     ASSERT_EQ(script.languageNames.size(), 1u);

@@ -16,7 +16,8 @@ TEST(RunningChecksum, PiecesOfAnyLengthGiveTheWholeChecksum)
 {
     format::Bytes bytes(1001);
     std::mt19937 random(7);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>(random());
     for (size_t pieceLength : {1u, 2u, 3u, 5u, 7u, 64u, 1001u}) {
         RunningChecksum running;
         for (size_t at = 0; at < bytes.size(); at += pieceLength)
@@ -31,7 +32,8 @@ TEST(Streaming, RecordsStraddlingManySmallBlocksComeBackWhole)
     TestProject project;
     std::string large(3 * 1024 * 1024 + 3, '\0');
     std::mt19937 random(11);
-    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i % 7 == 0 ? random() : 'x');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i % 7 == 0 ? random() : 'x');
     project.writeFile("dist/large.bin", large);
     project.writeFile("dist/empty.txt", "");
     project.writeFile("dist/small.txt", "small");
@@ -66,20 +68,22 @@ TEST(Streaming, UncompressedAndEncipheredArchivesReadBack)
 // The streaming writer lays out exactly what format's in-memory writer does.
 TEST(Streaming, SameBytesAsTheInMemoryWriter)
 {
-    for (const char* build : {"block_size = 4096", "compress = false",
-                              "cipher_key = \"00112233445566ff\"\nblock_size = 5000",
-                              "cipher_key = \"00112233445566ff\"\n[install]\ndata_from_file = true"}) {
+    for (const char* build :
+         {"block_size = 4096", "compress = false", "cipher_key = \"00112233445566ff\"\nblock_size = 5000",
+          "cipher_key = \"00112233445566ff\"\n[install]\ndata_from_file = true"}) {
         TestProject project;
         project.writeFile("dist/a.bin", std::string(20000, 'a'));
         project.writeFile("dist/b.txt", "bee");
-        project.writeProject(std::string("[product]\nname = \"Same\"\n[[files]]\nsource = \"dist/**\"\n[build]\n") + build +
-                             "\n");
+        project.writeProject(
+            std::string("[product]\nname = \"Same\"\n[[files]]\nsource = \"dist/**\"\n[build]\n") + build +
+            "\n");
         format::Bytes streamed = project.build();
         std::optional<BuildPlan> plan = project.load();
         ASSERT_TRUE(plan) << project.messages();
         format::ArchiveContents contents;
         contents.productFlags2 = plan->archiveFlags;
-        if (plan->cipherKey) contents.cipherKey = *plan->cipherKey;
+        if (plan->cipherKey)
+            contents.cipherKey = *plan->cipherKey;
         contents.script = plan->script;
         for (const PlannedFile& file : plan->files) {
             contents.files.push_back(file.record);
@@ -88,7 +92,8 @@ TEST(Streaming, SameBytesAsTheInMemoryWriter)
         format::WriterOptions options;
         options.blockSize = plan->blockSize;
         options.compressionLevel = plan->compressionLevel;
-        format::WriteResult inMemory = format::writeInstaller(format::test::stubExecutable(), contents, options);
+        format::WriteResult inMemory =
+            format::writeInstaller(format::test::stubExecutable(), contents, options);
         ASSERT_TRUE(inMemory.ok) << inMemory.error;
         EXPECT_EQ(streamed, inMemory.bytes) << build;
     }

@@ -42,7 +42,8 @@ std::optional<BuildPlan> TestProject::load(std::optional<int64_t> sourceDateEpoc
 std::string TestProject::messages() const
 {
     std::string all;
-    for (const std::string& message : diagnostics_.messages()) all += message + "\n";
+    for (const std::string& message : diagnostics_.messages())
+        all += message + "\n";
     return all;
 }
 
@@ -79,6 +80,7 @@ format::Bytes readBytes(const fs::path& path)
 std::u16string u16(const char* text)
 {
     std::u16string result;
-    while (*text) result += static_cast<char16_t>(static_cast<unsigned char>(*text++));
+    while (*text)
+        result += static_cast<char16_t>(static_cast<unsigned char>(*text++));
     return result;
 }

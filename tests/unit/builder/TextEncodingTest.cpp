@@ -20,5 +20,6 @@ TEST(TextEncoding, CodePage1252HoldsWesternCharactersOnly)
 
 TEST(TextEncoding, Utf16UsesSurrogatePairsAboveTheBasicPlane)
 {
-    EXPECT_EQ(toUtf16("A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"), (std::u16string{u'A', 0xE9, 0x4E2D, 0xD83D, 0xDE00}));
+    EXPECT_EQ(toUtf16("A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"),
+              (std::u16string{u'A', 0xE9, 0x4E2D, 0xD83D, 0xDE00}));
 }

@@ -44,13 +44,15 @@ std::vector<std::string> SplitLines(const std::string& text)
 
 bool IsHexWord(const std::string& word)
 {
-    if (word.size() != 8) return false;
+    if (word.size() != 8)
+        return false;
     for (char c : word)
-        if (!isdigit(static_cast<unsigned char>(c)) && (c < 'A' || c > 'F')) return false;
+        if (!isdigit(static_cast<unsigned char>(c)) && (c < 'A' || c > 'F'))
+            return false;
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Allocator, ReallocKeepsContentAndFreeAcceptsNull)
 {
@@ -75,7 +77,7 @@ TEST(Allocator, TryReallocReturnsNullWhenNothingIsReleased)
 TEST(Allocator, ReleaserThatAlwaysClaimsSuccessEndsInBadAllocation)
 {
     CountingReleaser releaser(true);
-    ThrowingReleaser thrower;   // its exception is swallowed by the release cycle
+    ThrowingReleaser thrower;  // its exception is swallowed by the release cycle
     RegisterReleaser(&thrower);
     RegisterReleaser(&releaser);
     std::string what;
@@ -129,7 +131,8 @@ TEST(AllocatorDeath, OutOfMemoryReportFormat)
             words.push_back(group.substr(1 + w * 9, 8));
         }
     }
-    for (const std::string& word : words) EXPECT_TRUE(IsHexWord(word)) << word;
+    for (const std::string& word : words)
+        EXPECT_TRUE(IsHexWord(word)) << word;
     EXPECT_EQ(words[0], "11223344");
     EXPECT_EQ(words[1], "55667788");
 }

@@ -108,13 +108,10 @@ TEST(ArrayTest, InsertionMovesTheSideThatTheSpareSlotsFavour)
     // A copy of 8 elements starts at slot 2 of 12; each removal at the front
     // moves start one slot on.
     const Case cases[] = {
-        {"more spare in front: the elements before move to the front", 1, 2, {2, 12},
-         "b|c|X|d|e|f|g|h"},
-        {"more spare at the back: the elements from the index move back", 0, 3, {2, 12},
-         "a|b|c|X|d|e|f|g|h"},
+        {"more spare in front: the elements before move to the front", 1, 2, {2, 12}, "b|c|X|d|e|f|g|h"},
+        {"more spare at the back: the elements from the index move back", 0, 3, {2, 12}, "a|b|c|X|d|e|f|g|h"},
         {"a free slot in front takes an insertion at 0", 0, 0, {1, 12}, "X|a|b|c|d|e|f|g|h"},
-        {"a free slot at the back takes an insertion at the end", 1, 7, {3, 12},
-         "b|c|d|e|f|g|h|X"},
+        {"a free slot at the back takes an insertion at the end", 1, 7, {3, 12}, "b|c|d|e|f|g|h|X"},
     };
     for (const Case& c : cases) {
         Array<String> array = CopyOfLetters(8);

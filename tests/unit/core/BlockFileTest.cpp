@@ -86,7 +86,8 @@ TEST_F(BlockFileTest, AbsentDriveGives21)
                                   std::wstring(1, letter) + L":\\folder\\file.txt"};
     for (const std::wstring& path : paths) {
         BlockFile file;
-        EXPECT_EQ(file.Open(String(path.c_str()), BlockFile::OpenExisting | BlockFile::WideName), FileNoSuchDrive)
+        EXPECT_EQ(file.Open(String(path.c_str()), BlockFile::OpenExisting | BlockFile::WideName),
+                  FileNoSuchDrive)
             << std::string(path.begin(), path.end());
     }
 }
@@ -258,8 +259,9 @@ TEST_F(BlockFileTest, SetFileTimes)
 TEST_F(BlockFileTest, WritesLargeBuffersInPiecesOfOneMebibyte)
 {
     std::wstring pipeName = L"\\\\.\\pipe\\palisade-pieces-" + std::to_wstring(GetCurrentProcessId());
-    HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
-                                   1, 0, 1 << 16, 0, nullptr);
+    HANDLE pipe =
+        CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_INBOUND,
+                         PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 0, 1 << 16, 0, nullptr);
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
     std::vector<DWORD> pieces;
     std::thread reader([&] {
@@ -268,7 +270,8 @@ TEST_F(BlockFileTest, WritesLargeBuffersInPiecesOfOneMebibyte)
         DWORD total = 0;
         for (;;) {
             DWORD got = 0;
-            BOOL ok = ReadFile(pipe, message.data() + total, static_cast<DWORD>(message.size()) - total, &got, nullptr);
+            BOOL ok = ReadFile(pipe, message.data() + total, static_cast<DWORD>(message.size()) - total, &got,
+                               nullptr);
             total += got;
             if (ok) {
                 pieces.push_back(total);
@@ -282,7 +285,8 @@ TEST_F(BlockFileTest, WritesLargeBuffersInPiecesOfOneMebibyte)
     std::vector<char> data(size, 'x');
     {
         BlockFile file;
-        ASSERT_EQ(file.Open(String(pipeName.c_str()), BlockFile::OpenExisting | BlockFile::NoRead | BlockFile::WideName),
+        ASSERT_EQ(file.Open(String(pipeName.c_str()),
+                            BlockFile::OpenExisting | BlockFile::NoRead | BlockFile::WideName),
                   FileOk);
         EXPECT_TRUE(file.Write(data.data(), size));
     }
@@ -386,7 +390,8 @@ TEST_F(BlockFileTest, TemporaryNameKinds)
     for (const Case& c : cases) {
         BlockFile file;
         String name = c.kind == BlockFile::InTempFolder ? Wide(L"report.txt") : given;
-        ASSERT_EQ(file.Open(name, c.kind | BlockFile::CreateOrTruncate | BlockFile::WideName), FileOk) << std::hex << c.kind;
+        ASSERT_EQ(file.Open(name, c.kind | BlockFile::CreateOrTruncate | BlockFile::WideName), FileOk)
+            << std::hex << c.kind;
         String opened = file.NameW();
         String expectedFolder = c.expectedFolder;
         StripTrailingSeparatorW(expectedFolder);
@@ -447,8 +452,9 @@ TEST_P(ReadLineTest, ReadsEveryVariantFromFileAndMemory)
             std::vector<std::string> lines;
             String line;
             for (;;) {
-                bool more = variant == 0 ? file.ReadLine(line) : variant == 1 ? file.ReadLineW(line)
-                                                                               : file.ReadLineBigEndianW(line);
+                bool more = variant == 0   ? file.ReadLine(line)
+                            : variant == 1 ? file.ReadLineW(line)
+                                           : file.ReadLineBigEndianW(line);
                 if (!more)
                     break;
                 std::string text;
@@ -500,7 +506,8 @@ TEST(BlockFileRequiredTest, FatalOnFailureEndsTheProcess)
             required.OpenRequired(path, kReadOnlyAccess | BlockFile::FatalOnFailure);
         },
         ::testing::ExitedWithCode(1),
-        "Failed to open required file:\r\nC:.palisade-no-such-folder.required.dat\r\n\r\nThe directory does not exist.");
+        "Failed to open required file:\r\nC:.palisade-no-such-folder.required.dat\r\n\r\nThe directory does "
+        "not exist.");
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ std::string Quoted(const char* text, int flags)
     return Narrow(QuoteCsvField(String(text), flags));
 }
 
-std::string Record(std::initializer_list<const char*> values, int flags = 0,
-                   char separator = ',', const char* lineEnd = "\r\n")
+std::string Record(std::initializer_list<const char*> values, int flags = 0, char separator = ',',
+                   const char* lineEnd = "\r\n")
 {
     String sink;
     WriteCsvRecord(sink, MakeTexts<Array<String>>(values), flags, separator, lineEnd);
@@ -95,8 +95,11 @@ TEST(CsvTest, WriteCsvLineWritesTheTextsUpToTheNull)
 
 TEST(CsvTest, FieldsSurviveWritingAndReading)
 {
-    const char* values[] = {"comma, inside", "quote \" inside", "line\r\nbreak", "C:\\dir\\",
-                            " blanks ", "", "a\\nb", "\"", "\\\"", "last"};
+    const char* values[] = {"comma, inside", "quote \" inside",
+                            "line\r\nbreak", "C:\\dir\\",
+                            " blanks ",      "",
+                            "a\\nb",         "\"",
+                            "\\\"",          "last"};
     for (int flags : {0, CsvEscapes}) {
         Array<String> written;
         for (const char* value : values)
@@ -148,8 +151,7 @@ TEST(CsvTest, TheComplementaryBreakIsConsumedWithTheRecord)
         int position;
     };
     const Case cases[] = {
-        {"a\r\nb", 3}, {"a\n\rb", 3}, {"a\n\nb", 2}, {"a\r\rb", 2}, {"a", 1},
-        {"a\r\n\r\nb", 3},
+        {"a\r\nb", 3}, {"a\n\rb", 3}, {"a\n\nb", 2}, {"a\r\rb", 2}, {"a", 1}, {"a\r\n\r\nb", 3},
     };
     for (const Case& c : cases) {
         String line;
@@ -203,7 +205,10 @@ TEST(CsvTest, SplitCsvLineFieldRules)
         {"\"x\"\"y\",z", ",", 0, "x\"y|z", 2},
         {"\"a\\\",b\",c", ",", CsvEscapes, "a\",b|c", 2},
         {"a\\,b,c", ",", CsvEscapes, "a,b|c", 2},
-        {"\\n\\r\\q", ",", CsvEscapes, "\n\r" "q", 1},
+        {"\\n\\r\\q", ",", CsvEscapes,
+         "\n\r"
+         "q",
+         1},
         {"\\n", ",", 0, "\\n", 1},
     };
     for (const Case& c : cases) {

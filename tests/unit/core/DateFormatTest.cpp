@@ -59,15 +59,11 @@ TEST(DateTimeFormat, TwelveHourClockAndNoonMarkers)
         int hour, minute;
         const char* text;
     } cases[] = {
-        {0, 30, "12:30 a a.m. 00"},
-        {11, 59, "11:59 a a.m. 11"},
-        {12, 0, "12:00 p p.m. 12"},
-        {13, 5, "1:05 p p.m. 13"},
-        {23, 59, "11:59 p p.m. 23"},
+        {0, 30, "12:30 a a.m. 00"}, {11, 59, "11:59 a a.m. 11"}, {12, 0, "12:00 p p.m. 12"},
+        {13, 5, "1:05 p p.m. 13"},  {23, 59, "11:59 p p.m. 23"},
     };
     for (const auto& c : cases) {
-        EXPECT_STREQ(MomentOf(2026, 12, 17, c.hour, c.minute, 0).Format("h:ii ap AP HH").Data(),
-                     c.text);
+        EXPECT_STREQ(MomentOf(2026, 12, 17, c.hour, c.minute, 0).Format("h:ii ap AP HH").Data(), c.text);
     }
 }
 
@@ -92,10 +88,10 @@ TEST(DateTimeFormat, DaysAsOrdinals)
         int day;
         const char* text;
     } cases[] = {
-        {1, "1st First"},           {2, "2nd Second"},         {3, "3rd Third"},
-        {11, "11th Eleventh"},      {12, "12th Twelfth"},      {13, "13th Thirteenth"},
-        {20, "20th Twentieth"},     {21, "21st Twenty First"}, {22, "22nd Twenty Second"},
-        {30, "30th Thirtieth"},     {31, "31st Thirty First"},
+        {1, "1st First"},       {2, "2nd Second"},         {3, "3rd Third"},
+        {11, "11th Eleventh"},  {12, "12th Twelfth"},      {13, "13th Thirteenth"},
+        {20, "20th Twentieth"}, {21, "21st Twenty First"}, {22, "22nd Twenty Second"},
+        {30, "30th Thirtieth"}, {31, "31st Thirty First"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(MomentOf(2026, 12, c.day, 0, 0, 0).Format("D DD").Data(), c.text);

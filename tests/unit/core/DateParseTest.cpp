@@ -18,8 +18,8 @@ struct ParseCase {
     const char* text;
     bool dayFirst;
     bool result;
-    int year, month, day;        // year kNone: no date
-    int hour, minute, second;    // hour kNone: no time
+    int year, month, day;      // year kNone: no date
+    int hour, minute, second;  // hour kNone: no time
 };
 
 const ParseCase kParseCases[] = {

@@ -108,10 +108,11 @@ TEST(DateTimeCalendar, LeapYearsJulianBefore1582GregorianAfter)
     const struct {
         int year;
         bool leap;
-    } cases[] = {{4, true},     {1, false},     {1300, true},  {1500, true},  {1580, true},
-                 {1582, false}, {1584, true},   {1600, true},  {1700, false}, {1900, false},
-                 {2000, true},  {2024, true},   {2026, false}, {2100, false}, {-4, true}};
-    for (const auto& c : cases) EXPECT_EQ(IsLeapYear(c.year), c.leap) << c.year;
+    } cases[] = {{4, true},     {1, false},   {1300, true},  {1500, true},  {1580, true},
+                 {1582, false}, {1584, true}, {1600, true},  {1700, false}, {1900, false},
+                 {2000, true},  {2024, true}, {2026, false}, {2100, false}, {-4, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsLeapYear(c.year), c.leap) << c.year;
 }
 
 TEST(DateTimeCalendar, MonthLengths)
@@ -130,9 +131,9 @@ TEST(DateTimeCalendar, TwoDigitYearsMoveToTheNearestCentury)
     const struct {
         int year, currentYear, expanded;
     } cases[] = {
-        {26, 2026, 2026},  {75, 2026, 2075}, {76, 2026, 2076},  // 1976 and 2076 tie: later
-        {77, 2026, 1977},  {0, 2026, 2000},  {100, 2026, 2000}, {99, 2001, 1999},
-        {1, 2099, 2101},   {101, 2026, 101}, {-1, 2026, -1},    {2026, 2026, 2026},
+        {26, 2026, 2026}, {75, 2026, 2075}, {76, 2026, 2076},  // 1976 and 2076 tie: later
+        {77, 2026, 1977}, {0, 2026, 2000},  {100, 2026, 2000}, {99, 2001, 1999},
+        {1, 2099, 2101},  {101, 2026, 101}, {-1, 2026, -1},    {2026, 2026, 2026},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExpandTwoDigitYear(c.year, c.currentYear), c.expanded) << c.year << " in " << c.currentYear;
@@ -254,8 +255,7 @@ TEST(DateTimeSystemTime, FileTimesOfKnownMoments)
         SCOPED_TRACE(c.year);
         FILETIME time;
         ASSERT_TRUE(MomentOf(c.year, c.month, c.day, c.hour, c.minute, c.second).ToFileTime(time));
-        EXPECT_EQ((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime,
-                  c.ticks);
+        EXPECT_EQ((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime, c.ticks);
         const DateTime back = DateTime::FromFileTime(time);
         ExpectDate(back, c.year, c.month, c.day);
         EXPECT_EQ(back.Hour(), c.hour);

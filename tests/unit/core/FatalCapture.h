@@ -16,8 +16,8 @@ inline std::string FatalCapturePath()
 {
     const char* temp = std::getenv("TEMP");
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(temp ? temp : ".") + "\\core_tests_" + test->test_suite_name() + "_" +
-           test->name() + ".txt";
+    return std::string(temp ? temp : ".") + "\\core_tests_" + test->test_suite_name() + "_" + test->name() +
+           ".txt";
 }
 
 inline void CaptureFatalMessage(const char* message)
@@ -41,7 +41,8 @@ inline std::string CapturedFatalMessage()
     std::string text;
     if (FILE* file = std::fopen(FatalCapturePath().c_str(), "rb")) {
         char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            text.append(buffer, n);
         std::fclose(file);
         std::remove(FatalCapturePath().c_str());
     }

@@ -57,7 +57,8 @@ TEST_F(FileListExpansionTest, ExpandsWildcardsFoldersAndSubFolders)
     EXPECT_TRUE(messages_.IsEmpty()) << Std(messages_).c_str();
 
     EXPECT_EQ(Expand(Data(L"*.txt /s"), ExpandSortByPath), 3);
-    EXPECT_EQ(Found(), (std::vector<std::wstring>{L"data\\a.txt", L"data\\sub\\c.txt", L"data\\sub\\deeper\\d.txt"}));
+    EXPECT_EQ(Found(),
+              (std::vector<std::wstring>{L"data\\a.txt", L"data\\sub\\c.txt", L"data\\sub\\deeper\\d.txt"}));
     EXPECT_EQ(total_, 11);
 
     EXPECT_EQ(Expand(Data(L"sub\\"), 0), 1);
@@ -68,7 +69,8 @@ TEST_F(FileListExpansionTest, ItemsOfALineShareItsFolder)
 {
     EXPECT_EQ(Expand(Data(L"sub\\c.txt; deeper\\d.txt"), 0, nullptr), 2);
     EXPECT_EQ(Found(), (std::vector<std::wstring>{L"data\\sub\\c.txt", L"data\\sub\\deeper\\d.txt"}));
-    EXPECT_EQ(Expand(L"\"" + Data(L"a.txt") + L"\";b.log\r\n; a comment\r\n\r\nsub\\c.txt", ExpandComments), 3);
+    EXPECT_EQ(Expand(L"\"" + Data(L"a.txt") + L"\";b.log\r\n; a comment\r\n\r\nsub\\c.txt", ExpandComments),
+              3);
     EXPECT_EQ(Found(), (std::vector<std::wstring>{L"data\\a.txt", L"data\\b.log", L"data\\sub\\c.txt"}));
 }
 
@@ -76,8 +78,8 @@ TEST_F(FileListExpansionTest, SortsAndKeepsDuplicatesOnRequest)
 {
     const std::wstring all = Data(L"*.* /s");
     EXPECT_EQ(Expand(all, ExpandSortByName | ExpandSortDescending), 4);
-    EXPECT_EQ(Found(), (std::vector<std::wstring>{L"data\\sub\\deeper\\d.txt", L"data\\sub\\c.txt", L"data\\b.log",
-                                                  L"data\\a.txt"}));
+    EXPECT_EQ(Found(), (std::vector<std::wstring>{L"data\\sub\\deeper\\d.txt", L"data\\sub\\c.txt",
+                                                  L"data\\b.log", L"data\\a.txt"}));
     EXPECT_EQ(Expand(Data(L"a.txt\r\n") + Data(L"A.TXT"), 0), 1);
     // The message names the file as found.
     EXPECT_EQ(Std(messages_), L"The file \"" + Data(L"a.txt") + L"\" occurs more than once.\r\n");
@@ -90,23 +92,27 @@ struct MessageCase {
     const wchar_t* text;
     int flags;
     bool withDefaultFolder;
-    const wchar_t* expected;   // "<data>" stands for the data folder with its '\'
+    const wchar_t* expected;  // "<data>" stands for the data folder with its '\'
 };
 
 const MessageCase kMessageCases[] = {
     {L"", ExpandRequireFiles, true, L"No files were specified.\r\n"},
     {L"  \r\n", 0, true, L""},
     {L"x.txt", 0, false,
-     L"The file specification \"x.txt\" is not an absolute path.  Please include the drive and directory.\r\n"},
+     L"The file specification \"x.txt\" is not an absolute path.  Please include the drive and "
+     L"directory.\r\n"},
     {L"<data>a.txt\r\nx.txt", 0, false,
-     L"The file specification \"x.txt\" on line 2 is not an absolute path.  Please include the drive and directory.\r\n"},
+     L"The file specification \"x.txt\" on line 2 is not an absolute path.  Please include the drive and "
+     L"directory.\r\n"},
     {L"<data>a.txt\r\nx.txt", ExpandNoLineNumbers, false,
-     L"The file specification \"x.txt\" is not an absolute path.  Please include the drive and directory.\r\n"},
+     L"The file specification \"x.txt\" is not an absolute path.  Please include the drive and "
+     L"directory.\r\n"},
     {L"missing.txt", 0, true, L"The file \"missing.txt\" does not exist.\r\n"},
     {L"a.txt\r\nmissing.txt", 0, true, L"The file \"missing.txt\" on line 2 does not exist.\r\n"},
     {L"<data>*.none", 0, true, L"The file specification \"<data>*.none\" does not match any files.\r\n"},
     {L"<data>nofolder\\", 0, true, L"The folder \"<data>nofolder\\\" does not exist.\r\n"},
-    {L"<data>no?.txt\r\n", 0, true, L"The file specification \"<data>no?.txt\" does not match any files.\r\n"},
+    {L"<data>no?.txt\r\n", 0, true,
+     L"The file specification \"<data>no?.txt\" does not match any files.\r\n"},
     {L"missing.txt", ExpandQuietNoMatch, true, L""},
 };
 
@@ -119,12 +125,14 @@ TEST_F(FileListExpansionTest, MessageTexts)
     };
     for (const MessageCase& c : kMessageCases) {
         Expand(expand(c.text), c.flags, c.withDefaultFolder ? L"data" : nullptr);
-        EXPECT_EQ(Std(messages_), expand(c.expected)) << std::string(Std(String(c.text)).begin(), Std(String(c.text)).end());
+        EXPECT_EQ(Std(messages_), expand(c.expected))
+            << std::string(Std(String(c.text)).begin(), Std(String(c.text)).end());
     }
     Expand(L"a.txt", 0, L"nowhere");
-    EXPECT_EQ(Std(messages_),
-              L"The default path \"" + Std(In(L"nowhere")) + L"\" does not exist.\r\n"
-              L"The file specification \"a.txt\" is not an absolute path.  Please include the drive and directory.\r\n");
+    EXPECT_EQ(Std(messages_), L"The default path \"" + Std(In(L"nowhere")) +
+                                  L"\" does not exist.\r\n"
+                                  L"The file specification \"a.txt\" is not an absolute path.  Please "
+                                  L"include the drive and directory.\r\n");
 }
 
 TEST_F(FileListExpansionTest, NormalisesToLongOrShortNames)

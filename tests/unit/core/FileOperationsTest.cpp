@@ -94,7 +94,8 @@ TEST_F(FileOperationsTest, RemoveDirectory)
     ASSERT_TRUE(CreateDirectoryW(shell.DataW(), nullptr));
     WriteFixture(CombineW(shell, Wide(L"Thumbs.db")), "t");
     WriteFixture(CombineW(shell, Wide(L"desktop.ini")), "d");
-    SetFileAttributesW(CombineW(shell, Wide(L"desktop.ini")).DataW(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesW(CombineW(shell, Wide(L"desktop.ini")).DataW(),
+                       FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     EXPECT_FALSE(RemoveDirectoryW(shell, RemoveKeepShellFiles));
     EXPECT_TRUE(Exists(CombineW(shell, Wide(L"Thumbs.db"))));
     String withSeparator = shell;
@@ -308,7 +309,8 @@ TEST_F(FileOperationsTest, DeleteFileToTheRecycleBin)
 {
     std::wstring trash = UnixTrashFolder();
     if (trash.empty())
-        GTEST_SKIP() << "neither XDG_DATA_HOME nor WINEHOMEDIR is set: not Wine, or Wine without a Unix trash";
+        GTEST_SKIP()
+            << "neither XDG_DATA_HOME nor WINEHOMEDIR is set: not Wine, or Wine without a Unix trash";
     std::wstring name = L"palisade-recycled-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                         std::to_wstring(GetTickCount()) + L".txt";
     String file = In(name.c_str());
@@ -342,7 +344,8 @@ TEST_F(FileOperationsTest, CopyFile)
     WriteFixture(target, "");
     EXPECT_TRUE(CopyFileW(source, target, CopyOnlyOverEmpty));
     EXPECT_EQ(ReadFixture(target), "source");
-    EXPECT_TRUE(CopyFile(NarrowPath(source), NarrowPath(In(L"new\\folder")), CopyIntoFolder | CopyCreateFolder));
+    EXPECT_TRUE(
+        CopyFile(NarrowPath(source), NarrowPath(In(L"new\\folder")), CopyIntoFolder | CopyCreateFolder));
     EXPECT_EQ(ReadFixture(In(L"new\\folder\\source.txt")), "source");
     EXPECT_FALSE(CopyFileW(source, In(L"absent\\copy.txt")));
     SetLastError(0);

@@ -11,7 +11,8 @@ namespace {
 // The machine field of a PE file's header; 0 when it cannot be read.
 WORD ImageMachine(const String& path)
 {
-    const HANDLE file = CreateFileW(path.DataW(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE file =
+        CreateFileW(path.DataW(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return 0;
     unsigned char header[4096];

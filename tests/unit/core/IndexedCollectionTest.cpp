@@ -24,7 +24,7 @@ TYPED_TEST(IndexedCollectionTest, RotationsTakeTheStepsModuloTheCount)
         const char* expected;
     };
     const Case cases[] = {
-        {true, 1, "b|c|a"}, {true, 3, "a|b|c"}, {true, 4, "b|c|a"}, {true, -1, "c|a|b"},
+        {true, 1, "b|c|a"},  {true, 3, "a|b|c"},  {true, 4, "b|c|a"},  {true, -1, "c|a|b"},
         {false, 1, "c|a|b"}, {false, 3, "a|b|c"}, {false, 5, "b|c|a"},
     };
     for (const Case& c : cases) {
@@ -41,8 +41,8 @@ TYPED_TEST(IndexedCollectionTest, EraseRangeIsClippedToTheElements)
         const char* expected;
     };
     const Case cases[] = {
-        {1, 2, "a|d|e"}, {-5, 1, "c|d|e"}, {3, 99, "a|b|c"}, {-1, 99, ""}, {4, 2, "a|b|c|d|e"},
-        {5, 9, "a|b|c|d|e"},
+        {1, 2, "a|d|e"}, {-5, 1, "c|d|e"},    {3, 99, "a|b|c"},
+        {-1, 99, ""},    {4, 2, "a|b|c|d|e"}, {5, 9, "a|b|c|d|e"},
     };
     for (const Case& c : cases) {
         TypeParam texts = this->abcde;

@@ -115,12 +115,11 @@ TEST(ListTest, RehashOfZeroDecidesTheSizeByItself)
         int buckets;
     };
     const Case cases[] = {
-        {12, 64, 102},  // 16 buckets holding 64: max(16, floor(64 x 1.6))
-        {12, 63, 16},   // fewer than 4 per bucket: nothing happens
-        {12, 5, 16},
-        {1, 9, 16},     // 2 buckets holding 9: at least 16
-        {400, 10, 16},  // 501 buckets, sixteen times too many: shrinks
-        {400, 40, 501}, // not sixteen times too many
+        {12, 64, 102},               // 16 buckets holding 64: max(16, floor(64 x 1.6))
+        {12, 63, 16},                // fewer than 4 per bucket: nothing happens
+        {12, 5, 16},    {1, 9, 16},  // 2 buckets holding 9: at least 16
+        {400, 10, 16},               // 501 buckets, sixteen times too many: shrinks
+        {400, 40, 501},              // not sixteen times too many
     };
     for (const Case& c : cases) {
         List<int, int> table(c.expected);
@@ -248,6 +247,5 @@ TEST(ListTest, PositionalOperationsAreAnInternalFatalError)
             table.At(0);
         },
         ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(CapturedFatalMessage().rfind("Internal Fatal Error\r\nModule: mw_core\r\nLine: ", 0),
-              0u);
+    EXPECT_EQ(CapturedFatalMessage().rfind("Internal Fatal Error\r\nModule: mw_core\r\nLine: ", 0), 0u);
 }

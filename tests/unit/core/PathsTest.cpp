@@ -187,7 +187,8 @@ TEST_F(PathsOnDiskTest, SameFileSeesThroughDifferentNames)
     String path = In(L"A Long File Name.txt");
     WriteFixture(path, "x");
     WriteFixture(In(L"other.txt"), "x");
-    String detour = CombineW(CombineW(Folder(), Wide(L"..")), CombineW(FileNamePartW(Folder()), Wide(L"a long file name.TXT")));
+    String detour = CombineW(CombineW(Folder(), Wide(L"..")),
+                             CombineW(FileNamePartW(Folder()), Wide(L"a long file name.TXT")));
     EXPECT_TRUE(SameFileW(path, detour));
     EXPECT_TRUE(SameFileW(path, ShortPathNameW(path)));
     EXPECT_FALSE(SameFileW(path, In(L"other.txt")));

@@ -51,16 +51,16 @@ class RunProcessWindow : public testing::TestWithParam<WindowCase> {};
 
 TEST_P(RunProcessWindow, GivesTheChildItsWindowState)
 {
-    EXPECT_EQ(GetParam().shown, RunProcess(SystemTestHelperCommand(L"show-window"), RunWait | GetParam().flags));
+    EXPECT_EQ(GetParam().shown,
+              RunProcess(SystemTestHelperCommand(L"show-window"), RunWait | GetParam().flags));
 }
 
-INSTANTIATE_TEST_SUITE_P(States, RunProcessWindow, testing::Values(
-    WindowCase{0, 100},
-    WindowCase{RunHidden, SW_HIDE},
-    WindowCase{RunMinimized, SW_SHOWMINIMIZED},
-    WindowCase{RunMaximized, SW_SHOWMAXIMIZED},
-    WindowCase{RunHidden | RunMinimized, SW_SHOWMINIMIZED},
-    WindowCase{RunHidden | RunMinimized | RunMaximized, SW_SHOWMAXIMIZED}));
+INSTANTIATE_TEST_SUITE_P(
+    States, RunProcessWindow,
+    testing::Values(WindowCase{0, 100}, WindowCase{RunHidden, SW_HIDE},
+                    WindowCase{RunMinimized, SW_SHOWMINIMIZED}, WindowCase{RunMaximized, SW_SHOWMAXIMIZED},
+                    WindowCase{RunHidden | RunMinimized, SW_SHOWMINIMIZED},
+                    WindowCase{RunHidden | RunMinimized | RunMaximized, SW_SHOWMAXIMIZED}));
 
 TEST(RunProcess, WorkingFolderIsTheProgramsOwnWithFlag0x800)
 {
@@ -111,8 +111,8 @@ TEST(RunProcess, DispatchesThisThreadsMessagesWhileWaitingWithFlag0x100)
     windowClass.lpfnWndProc = CountingWindowProc;
     windowClass.lpszClassName = L"PalisadeRunProcessTest";
     RegisterClassW(&windowClass);
-    const HWND window = CreateWindowW(L"PalisadeRunProcessTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
-                                      nullptr);
+    const HWND window =
+        CreateWindowW(L"PalisadeRunProcessTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, window);
     dispatchedMessages = 0;
 
@@ -132,8 +132,8 @@ TEST(TerminateProcessOf, EndsTheGivenProcessWithTheExitCode)
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessW(nullptr, command.PtrAtW(0), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
+    ASSERT_TRUE(CreateProcessW(nullptr, command.PtrAtW(0), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process));
     EXPECT_TRUE(TerminateProcessOf(process.hProcess, 9));
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exitCode = 0;

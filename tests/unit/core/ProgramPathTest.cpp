@@ -33,13 +33,14 @@ TEST_P(CommandLineProgramTable, TakesTheFirstToken)
     EXPECT_STREQ(GetParam().program, CommandLineProgram(String(GetParam().commandLine)).DataW());
 }
 
-INSTANTIATE_TEST_SUITE_P(Tokens, CommandLineProgramTable, testing::Values(
-    ProgramCase{L"\"C:\\Program Files\\App\\app.exe\" /s \"x y\"", L"\"C:\\Program Files\\App\\app.exe\""},
-    ProgramCase{L"C:\\App\\app.exe /s", L"C:\\App\\app.exe"},
-    ProgramCase{L"C:\\App\\app.exe\t/s", L"C:\\App\\app.exe"},
-    ProgramCase{L"app.exe", L"app.exe"},
-    ProgramCase{L"\"C:\\unterminated quote", L"\"C:\\unterminated quote"},
-    ProgramCase{L"\"\" rest", L"\"\""},
-    ProgramCase{L"", L""}));
+INSTANTIATE_TEST_SUITE_P(Tokens, CommandLineProgramTable,
+                         testing::Values(ProgramCase{L"\"C:\\Program Files\\App\\app.exe\" /s \"x y\"",
+                                                     L"\"C:\\Program Files\\App\\app.exe\""},
+                                         ProgramCase{L"C:\\App\\app.exe /s", L"C:\\App\\app.exe"},
+                                         ProgramCase{L"C:\\App\\app.exe\t/s", L"C:\\App\\app.exe"},
+                                         ProgramCase{L"app.exe", L"app.exe"},
+                                         ProgramCase{L"\"C:\\unterminated quote",
+                                                     L"\"C:\\unterminated quote"},
+                                         ProgramCase{L"\"\" rest", L"\"\""}, ProgramCase{L"", L""}));
 
 }  // namespace

@@ -5,7 +5,9 @@
 TEST(StringConvert, MultiToWideCodePages)
 {
     String wide;
-    EXPECT_TRUE(String::MultiToWide("Gr\xC3\xBC\xC3\x9F" "e", kWholeText, wide, 65001));
+    EXPECT_TRUE(String::MultiToWide("Gr\xC3\xBC\xC3\x9F"
+                                    "e",
+                                    kWholeText, wide, 65001));
     EXPECT_TRUE(wide.EqualsW(L"Gr\u00fc\u00dfe"));
     EXPECT_TRUE(String::MultiToWide("\xE9t\xE9", 3, wide, 1252));
     EXPECT_TRUE(wide.EqualsW(L"\u00e9t\u00e9"));
@@ -19,11 +21,13 @@ TEST(StringConvert, MultiToWideCodePages)
 
 TEST(StringConvert, ConversionIntoItsOwnSource)
 {
-    String s("Gr\xC3\xBC\xC3\x9F" "e");
+    String s("Gr\xC3\xBC\xC3\x9F"
+             "e");
     EXPECT_TRUE(String::MultiToWide(s.Data(), s.Length(), s, 65001));
     EXPECT_TRUE(s.EqualsW(L"Gr\u00fc\u00dfe"));
     EXPECT_TRUE(String::WideToMulti(s.DataW(), s.LengthW(), s, 65001));
-    EXPECT_STREQ(s.Data(), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_STREQ(s.Data(), "Gr\xC3\xBC\xC3\x9F"
+                           "e");
 }
 
 TEST(StringConvert, WideToMultiCodePages)
@@ -41,7 +45,11 @@ TEST(StringConvert, WideToMultiCodePages)
 
 TEST(StringConvert, MarkedNarrowTable)
 {
-    struct Case { const wchar_t* wide; int codePage; const char* narrow; };
+    struct Case {
+        const wchar_t* wide;
+        int codePage;
+        const char* narrow;
+    };
     const Case cases[] = {
         {L"plain.txt", -1, "plain.txt"},
         {L"plain.txt", 1252, "plain.txt"},
@@ -62,7 +70,11 @@ TEST(StringConvert, MarkedNarrowTable)
 
 TEST(StringConvert, ByteOrderAndLatin1)
 {
-    EXPECT_EQ(String("\xFF\xFE" "a", 3).DetectBom(), 2);
+    EXPECT_EQ(String("\xFF\xFE"
+                     "a",
+                     3)
+                  .DetectBom(),
+              2);
     EXPECT_EQ(String("\xFE\xFF", 2).DetectBom(), 3);
     EXPECT_EQ(String("\xFF").DetectBom(), 1);
     EXPECT_EQ(String("ab").DetectBom(), 1);
@@ -94,7 +106,11 @@ TEST(StringConvert, CaseMapping)
 
 TEST(StringConvert, NormalizeLineBreaks)
 {
-    struct Case { const char* before; const char* after; int changed; };
+    struct Case {
+        const char* before;
+        const char* after;
+        int changed;
+    };
     const Case cases[] = {
         {"a\r\nb", "a\r\nb", 0},
         {"a\nb", "a\r\nb", 1},

@@ -15,21 +15,25 @@ TEST(StringEdit, ReplaceAtLengthAppendsAndBeyondFails)
 
 TEST(StringEdit, ReplaceTable)
 {
-    struct Case { const char* before; int pos; int count; const char* src; const char* after; };
+    struct Case {
+        const char* before;
+        int pos;
+        int count;
+        const char* src;
+        const char* after;
+    };
     const Case cases[] = {
-        {"abcdef", 1, 2, "XYZ", "aXYZdef"},      // grows in the middle
-        {"abcdef", 1, 3, "X", "aXef"},           // shrinks in the middle
-        {"abcdef", 2, 2, "XY", "abXYef"},        // same size
-        {"abcdef", 4, 100, "X", "abcdX"},        // count clipped, reaches the end
-        {"abcdef", 0, 6, "", ""},                // everything erased
-        {"abcdef", 2, 0, "--", "ab--cdef"},      // insert
-        {"abcdef", 3, -5, "!", "abc!def"},       // negative count inserts
+        {"abcdef", 1, 2, "XYZ", "aXYZdef"},  // grows in the middle
+        {"abcdef", 1, 3, "X", "aXef"},       // shrinks in the middle
+        {"abcdef", 2, 2, "XY", "abXYef"},    // same size
+        {"abcdef", 4, 100, "X", "abcdX"},    // count clipped, reaches the end
+        {"abcdef", 0, 6, "", ""},            // everything erased
+        {"abcdef", 2, 0, "--", "ab--cdef"},  // insert
+        {"abcdef", 3, -5, "!", "abc!def"},   // negative count inserts
     };
     for (const Case& c : cases) {
         String s(c.before);
-        EXPECT_TRUE(s.Replace(c.pos, c.count, c.src, static_cast<int>(strlen(c.src))) ||
-                    !*c.src)
-            << c.before;
+        EXPECT_TRUE(s.Replace(c.pos, c.count, c.src, static_cast<int>(strlen(c.src))) || !*c.src) << c.before;
         EXPECT_STREQ(s.Data(), c.after) << c.before << " " << c.pos << " " << c.count;
     }
 }
@@ -37,13 +41,13 @@ TEST(StringEdit, ReplaceTable)
 TEST(StringEdit, ReplaceFromOwnBlockInEveryDirection)
 {
     String grow("abcdefgh");
-    grow.Replace(0, 1, grow.Data() + 4, 4);      // "efgh" replaces "a"
+    grow.Replace(0, 1, grow.Data() + 4, 4);  // "efgh" replaces "a"
     EXPECT_STREQ(grow.Data(), "efghbcdefgh");
     String shrink("abcdefgh");
     shrink.Replace(0, 4, shrink.Data() + 5, 2);  // "fg" replaces "abcd"
     EXPECT_STREQ(shrink.Data(), "fgefgh");
     String atEnd("abcdef");
-    atEnd.Replace(2, 4, atEnd.Data() + 3, 2);    // "de" replaces "cdef"
+    atEnd.Replace(2, 4, atEnd.Data() + 3, 2);  // "de" replaces "cdef"
     EXPECT_STREQ(atEnd.Data(), "abde");
     String self("abc");
     self.Append(self);
@@ -168,9 +172,13 @@ TEST(StringEdit, Cuts)
 
 TEST(StringEdit, TrailingNewlineCount)
 {
-    struct Case { const char* text; int count; };
-    const Case cases[] = {{"", 0}, {"a", 0}, {"a\r\n", 1}, {"a\n\r", 1}, {"a\r\n\r\n", 2},
-                          {"a\n\n", 2}, {"a\r\r\n", 2}, {"\n", 1}};
-    for (const Case& c : cases) EXPECT_EQ(String(c.text).TrailingNewlineCount(), c.count) << c.text;
+    struct Case {
+        const char* text;
+        int count;
+    };
+    const Case cases[] = {{"", 0},          {"a", 0},     {"a\r\n", 1},   {"a\n\r", 1},
+                          {"a\r\n\r\n", 2}, {"a\n\n", 2}, {"a\r\r\n", 2}, {"\n", 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(String(c.text).TrailingNewlineCount(), c.count) << c.text;
     EXPECT_EQ(String(L"x\r\n\n").TrailingNewlineCountW(), 2);
 }

@@ -14,11 +14,9 @@ TEST(StringFormat, NarrowConversions)
     EXPECT_STREQ(String::Formatted("%zu", size).Data(), "4000000000");
     EXPECT_STREQ(String::Formatted("%08zX", small).Data(), "0000ABCD");
     EXPECT_STREQ(String::Formatted("%s=%d/%u", "n", -5, 4000000000u).Data(), "n=-5/4000000000");
-    EXPECT_STREQ(String::Formatted("%x %X %02X %08X", 255, 255, 7, 0xBEEFu).Data(),
-                 "ff FF 07 0000BEEF");
+    EXPECT_STREQ(String::Formatted("%x %X %02X %08X", 255, 255, 7, 0xBEEFu).Data(), "ff FF 07 0000BEEF");
     EXPECT_STREQ(String::Formatted("%c%c", 'o', 'k').Data(), "ok");
-    EXPECT_STREQ(String::Formatted("%.2f %.0f %.3f", 3.14159, 2.5, -0.5).Data(),
-                 "3.14 2 -0.500");
+    EXPECT_STREQ(String::Formatted("%.2f %.0f %.3f", 3.14159, 2.5, -0.5).Data(), "3.14 2 -0.500");
 }
 
 TEST(StringFormat, WideConversions)
@@ -52,7 +50,7 @@ TEST(StringFormat, AppendAndReplace)
     EXPECT_STREQ(s.Data(), "12");
     EXPECT_EQ(s.AppendFormat("+%s", "x"), 4);
     EXPECT_STREQ(s.Data(), "12+x");
-    s.Format("%s", s.Data());   // an argument from the string itself
+    s.Format("%s", s.Data());  // an argument from the string itself
     EXPECT_STREQ(s.Data(), "12+x");
     s.Format("%s", "");
     EXPECT_EQ(s.Bytes(), nullptr);

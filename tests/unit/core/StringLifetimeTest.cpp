@@ -14,7 +14,7 @@ bool Terminated(const String& s)
     return s.Data()[s.Length()] == 0 && s.Data()[s.Length() + 1] == 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(StringLifetime, EmptyIsNullAndReadsAsEmptyText)
 {
@@ -31,7 +31,7 @@ TEST(StringLifetime, ContentIsTerminatedNarrowAndWide)
 {
     String s("abc");
     EXPECT_TRUE(Terminated(s));
-    s.AppendW(L"xyz");   // odd start: the wide read still ends in a zero unit
+    s.AppendW(L"xyz");  // odd start: the wide read still ends in a zero unit
     EXPECT_TRUE(Terminated(s));
     String bytes("a\0b", 3);
     EXPECT_EQ(bytes.Length(), 3);
@@ -58,7 +58,10 @@ TEST(StringLifetime, AssignNullOrEmptyFrees)
 
 TEST(StringLifetime, ExactSizeRule)
 {
-    struct Case { int length; int capacity; };
+    struct Case {
+        int length;
+        int capacity;
+    };
     const Case cases[] = {{1, 3}, {63, 65}, {64, 104}, {16383, 16423}, {16384, 17408}};
     for (const Case& c : cases) {
         String s;
@@ -77,7 +80,10 @@ TEST(StringLifetime, ExactSizeRule)
 
 TEST(StringLifetime, GrowthRuleDoublesOnAppend)
 {
-    struct Case { int length; int capacity; };
+    struct Case {
+        int length;
+        int capacity;
+    };
     const Case cases[] = {{100, 214}, {128, 304}, {4095, 8238}, {4096, 8288}, {20000, 42048}};
     for (const Case& c : cases) {
         String s;
@@ -87,8 +93,9 @@ TEST(StringLifetime, GrowthRuleDoublesOnAppend)
     String s;
     s.AppendSpace(100);
     char* block = s.Bytes();
-    for (int i = 0; i < 112; ++i) s.AppendChar('x');
-    EXPECT_EQ(s.Bytes(), block);   // 212 bytes still fit, no new block
+    for (int i = 0; i < 112; ++i)
+        s.AppendChar('x');
+    EXPECT_EQ(s.Bytes(), block);  // 212 bytes still fit, no new block
     EXPECT_EQ(s.Capacity(), 214);
 }
 

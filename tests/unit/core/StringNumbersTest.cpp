@@ -6,7 +6,10 @@
 
 TEST(StringNumbers, FromSizeTable)
 {
-    struct Case { std::int64_t bytes; const char* text; };
+    struct Case {
+        std::int64_t bytes;
+        const char* text;
+    };
     const Case cases[] = {
         {0, "0 bytes"},
         {1023, "1023 bytes"},
@@ -21,7 +24,8 @@ TEST(StringNumbers, FromSizeTable)
         {std::int64_t(1) << 40, "1.00 TB"},
         {std::int64_t(5) << 40, "5.00 TB"},
     };
-    for (const Case& c : cases) EXPECT_STREQ(String::FromSize(c.bytes).Data(), c.text) << c.bytes;
+    for (const Case& c : cases)
+        EXPECT_STREQ(String::FromSize(c.bytes).Data(), c.text) << c.bytes;
 }
 
 TEST(StringNumbers, FromNumbers)
@@ -47,7 +51,7 @@ TEST(StringNumbers, Parsers)
     EXPECT_EQ(pos, 5);
     EXPECT_EQ(s.ParseInt(pos), 45);
     EXPECT_EQ(pos, 8);
-    EXPECT_EQ(s.ParseInt(pos), 0);   // a blank: no digit
+    EXPECT_EQ(s.ParseInt(pos), 0);  // a blank: no digit
     EXPECT_EQ(pos, 8);
     pos = 100;
     EXPECT_EQ(s.ParseInt(pos), static_cast<int>(0x80000000u));
@@ -85,9 +89,11 @@ TEST(StringNumbers, HexToBytes)
 TEST(StringNumbers, ParseBool)
 {
     const char* const falses[] = {"", "  ", " No ", "0", "n", "NO", "f", "False", "\tfalse\r\n"};
-    for (const char* text : falses) EXPECT_FALSE(String::ParseBool(text)) << text;
+    for (const char* text : falses)
+        EXPECT_FALSE(String::ParseBool(text)) << text;
     const char* const trues[] = {"yes", "1", "true", "y", "on", "nope", "00"};
-    for (const char* text : trues) EXPECT_TRUE(String::ParseBool(text)) << text;
+    for (const char* text : trues)
+        EXPECT_TRUE(String::ParseBool(text)) << text;
 }
 
 TEST(StringNumbers, Hash)

@@ -9,13 +9,20 @@ bool VetoFirstPosition(const String&, int position, int)
     return position == 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(StringReplace, ReplaceAllTable)
 {
     struct Case {
-        const char* text; const char* find; const char* replacement; int flags;
-        int maxCount; int start; int skip; int result; const char* after;
+        const char* text;
+        const char* find;
+        const char* replacement;
+        int flags;
+        int maxCount;
+        int start;
+        int skip;
+        int result;
+        const char* after;
     };
     const Case cases[] = {
         {"a-b-c", "-", "+", 0, kWholeText, 0, 0, 2, "a+b+c"},

@@ -6,13 +6,24 @@
 
 TEST(StringSearch, FindTable)
 {
-    struct Case { const char* text; const char* pattern; int start; int flags; int result; };
+    struct Case {
+        const char* text;
+        const char* pattern;
+        int start;
+        int flags;
+        int result;
+    };
     const Case cases[] = {
         {"concat cat", "cat", 0, 0, 3},
         {"concat cat", "cat", 0, FindWholeWord, 7},
         {"concat_cat cat", "cat", 0, FindWholeWord, 11},
-        {"a\xE9" "cat \xE9" "cat", "cat", 0, FindWholeWord, 2},
-        {"a\xE9" "cat cat", "cat", 0, FindWholeWord | FindHighWordChars, 6},
+        {"a\xE9"
+         "cat \xE9"
+         "cat",
+         "cat", 0, FindWholeWord, 2},
+        {"a\xE9"
+         "cat cat",
+         "cat", 0, FindWholeWord | FindHighWordChars, 6},
         {"Hello World", "world", 0, 0, -1},
         {"Hello World", "world", 0, FindNoCase, 6},
         {"file1.txt file22.txt", "file??.txt", 0, FindAnyCharMark, 10},
@@ -36,7 +47,12 @@ TEST(StringSearch, FindTable)
 
 TEST(StringSearch, WildcardTable)
 {
-    struct Case { const char* text; const char* pattern; int flags; int result; };
+    struct Case {
+        const char* text;
+        const char* pattern;
+        int flags;
+        int result;
+    };
     const Case cases[] = {
         {"name = value", "name*value", 0, 0},
         {"xx name = value", "name*value", FindReturnEnd, 15},
@@ -106,18 +122,20 @@ TEST(StringSearch, CharSearch)
 
 TEST(StringSearch, CompareTable)
 {
-    struct Case { const char* a; const char* b; int len; int plain; int noCase; };
+    struct Case {
+        const char* a;
+        const char* b;
+        int len;
+        int plain;
+        int noCase;
+    };
     const Case cases[] = {
-        {"", "", kWholeText, 0, 0},
-        {"a", "", kWholeText, 1, 1},
-        {"", "a", kWholeText, -1, -1},
-        {"abc", "abd", kWholeText, -1, -1},
-        {"abc", "ab", kWholeText, 1, 1},
-        {"ab", "abc", kWholeText, -1, -1},
-        {"ab", "abc", 2, 0, 0},
-        {"ABC", "abc", kWholeText, -1, 0},
-        {"\xE9", "z", kWholeText, 1, 1},   // unsigned bytes
-        {"[", "A", kWholeText, 1, -1},     // folding lowers A-Z only: "A" < "[" < "a"
+        {"", "", kWholeText, 0, 0},      {"a", "", kWholeText, 1, 1},
+        {"", "a", kWholeText, -1, -1},   {"abc", "abd", kWholeText, -1, -1},
+        {"abc", "ab", kWholeText, 1, 1}, {"ab", "abc", kWholeText, -1, -1},
+        {"ab", "abc", 2, 0, 0},          {"ABC", "abc", kWholeText, -1, 0},
+        {"\xE9", "z", kWholeText, 1, 1},  // unsigned bytes
+        {"[", "A", kWholeText, 1, -1},    // folding lowers A-Z only: "A" < "[" < "a"
     };
     for (const Case& c : cases) {
         EXPECT_EQ(String(c.a).Compare(String(c.b), c.len), c.plain) << c.a << " / " << c.b;

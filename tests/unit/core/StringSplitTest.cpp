@@ -23,11 +23,16 @@ std::vector<std::string> SplitText(const std::string& text, const char* separato
 
 using Tokens = std::vector<std::string>;
 
-} // namespace
+}  // namespace
 
 TEST(StringSplit, FlagTable)
 {
-    struct Case { std::string text; const char* separators; int flags; Tokens tokens; };
+    struct Case {
+        std::string text;
+        const char* separators;
+        int flags;
+        Tokens tokens;
+    };
     const Case cases[] = {
         {"a,,b", ",", 0, {"a", "b"}},
         {"a,,b", ",", SplitKeepEmpty, {"a", "", "b"}},
@@ -43,23 +48,20 @@ TEST(StringSplit, FlagTable)
         {"a;b;c", ";", SplitKeepSeparator, {"a;", "b;", "c"}},
         {"\"a\",\" b \",c", ",", SplitUnquote, {"a", " b ", "c"}},
         {" \"a\" ,x", ",", SplitTrim | SplitUnquote, {"a", "x"}},
-        {"\"say \"\"hi\"\"\",x", ",", SplitQuoted | SplitUnquote | SplitDoubledQuote,
-         {"say \"hi\"", "x"}},
+        {"\"say \"\"hi\"\"\",x", ",", SplitQuoted | SplitUnquote | SplitDoubledQuote, {"say \"hi\"", "x"}},
         {"a,,b,c", ",", SplitDoubledSeparator, {"a,b", "c"}},
         {"a\\,b,c", ",", SplitBackslashEscape, {"a,b", "c"}},
         {"\"a\\\"b,c\",d", ",", SplitQuoted | SplitBackslashEscape, {"\"a\"b,c\"", "d"}},
         {"a b\tc", " \t", 0, {"a", "b", "c"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SplitText(c.text, c.separators, c.flags), c.tokens) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitText(c.text, c.separators, c.flags), c.tokens) << c.text;
 }
 
 TEST(StringSplit, WideTokens)
 {
     struct WideTokens : StringSink {
-        void AddToken(const String& token) override
-        {
-            tokens.emplace_back(token.DataW(), token.LengthW());
-        }
+        void AddToken(const String& token) override { tokens.emplace_back(token.DataW(), token.LengthW()); }
         std::vector<std::wstring> tokens;
     } sink;
     EXPECT_EQ(String(L"C:\\a;D:\\b c;;").SplitToW(sink, L";", SplitKeepEmpty), 4);

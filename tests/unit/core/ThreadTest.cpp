@@ -187,14 +187,12 @@ TEST_P(ThreadPriorityTable, StartSetsThePriority)
     thread->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Priorities, ThreadPriorityTable, testing::Values(
-    PriorityCase{ThreadPriorityIdle, -15},
-    PriorityCase{ThreadPriorityLowest, -2},
-    PriorityCase{ThreadPriorityBelowNormal, -1},
-    PriorityCase{ThreadPriorityUnchanged, 0},
-    PriorityCase{ThreadPriorityAboveNormal, 1},
-    PriorityCase{ThreadPriorityHighest, 2},
-    PriorityCase{ThreadPriorityTimeCritical, 15}));
+INSTANTIATE_TEST_SUITE_P(
+    Priorities, ThreadPriorityTable,
+    testing::Values(PriorityCase{ThreadPriorityIdle, -15}, PriorityCase{ThreadPriorityLowest, -2},
+                    PriorityCase{ThreadPriorityBelowNormal, -1}, PriorityCase{ThreadPriorityUnchanged, 0},
+                    PriorityCase{ThreadPriorityAboveNormal, 1}, PriorityCase{ThreadPriorityHighest, 2},
+                    PriorityCase{ThreadPriorityTimeCritical, 15}));
 
 TEST(Thread, FailedCreationFinishesAndDropsTheRunningReference)
 {
@@ -205,7 +203,8 @@ TEST(Thread, FailedCreationFinishesAndDropsTheRunningReference)
     static void* reservations[70000];
     int count = 0;
     for (SIZE_T size = SIZE_T(1) << 30; size >= 64 * 1024; size /= 2) {
-        while (count < 70000 && (reservations[count] = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)))
+        while (count < 70000 &&
+               (reservations[count] = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)))
             ++count;
     }
     const bool started = thread->Start();

@@ -32,8 +32,8 @@ SYSTEMTIME FixedRule(WORD year, WORD month, WORD day, WORD hour)
     return rule;
 }
 
-TIME_ZONE_INFORMATION Zone(LONG bias, SYSTEMTIME standardDate, LONG standardBias,
-                           SYSTEMTIME daylightDate, LONG daylightBias)
+TIME_ZONE_INFORMATION Zone(LONG bias, SYSTEMTIME standardDate, LONG standardBias, SYSTEMTIME daylightDate,
+                           LONG daylightBias)
 {
     TIME_ZONE_INFORMATION zone = {};
     zone.Bias = bias;
@@ -64,9 +64,8 @@ template <std::size_t N>
 void ExpectOffsets(const TIME_ZONE_INFORMATION& zone, const OffsetCase (&cases)[N])
 {
     for (const OffsetCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.moment.wYear << "-" << c.moment.wMonth << "-"
-                                        << c.moment.wDay << " " << c.moment.wHour << ":"
-                                        << c.moment.wMinute);
+        SCOPED_TRACE(testing::Message() << c.moment.wYear << "-" << c.moment.wMonth << "-" << c.moment.wDay
+                                        << " " << c.moment.wHour << ":" << c.moment.wMinute);
         EXPECT_EQ(UtcOffsetFromRules(zone, c.moment), c.minutesEast);
     }
 }
@@ -83,7 +82,7 @@ TEST(UtcOffsetFromRules, WholeDaysAroundTheTransitions)
         {Moment(2026, 3, 29, 0, 30), 120},  // before the 02:00 change: still the daylight day
         {Moment(2026, 7, 1, 12, 0), 120},
         {Moment(2026, 10, 24, 23, 59), 120},
-        {Moment(2026, 10, 25, 1, 0), 60},   // before the 03:00 change: already the standard day
+        {Moment(2026, 10, 25, 1, 0), 60},  // before the 03:00 change: already the standard day
         {Moment(2026, 12, 17, 9, 5), 60},
         {Moment(2027, 3, 28, 12, 0), 120},  // the last Sunday of March 2027
         {Moment(2027, 3, 27, 12, 0), 60},
@@ -124,12 +123,9 @@ TEST(UtcOffsetFromRules, DaylightPeriodAcrossTheTurnOfTheYear)
     const TIME_ZONE_INFORMATION zone =
         Zone(-600, YearlyRule(4, kSunday, 1, 3), 0, YearlyRule(10, kSunday, 1, 2), -60);
     const OffsetCase cases[] = {
-        {Moment(2026, 1, 15, 12, 0), 660},
-        {Moment(2026, 4, 4, 12, 0), 660},
-        {Moment(2026, 4, 5, 12, 0), 600},
-        {Moment(2026, 7, 1, 12, 0), 600},
-        {Moment(2026, 10, 3, 12, 0), 600},
-        {Moment(2026, 10, 4, 12, 0), 660},
+        {Moment(2026, 1, 15, 12, 0), 660},  {Moment(2026, 4, 4, 12, 0), 660},
+        {Moment(2026, 4, 5, 12, 0), 600},   {Moment(2026, 7, 1, 12, 0), 600},
+        {Moment(2026, 10, 3, 12, 0), 600},  {Moment(2026, 10, 4, 12, 0), 660},
         {Moment(2026, 12, 17, 12, 0), 660},
     };
     ExpectOffsets(zone, cases);
@@ -140,12 +136,9 @@ TEST(UtcOffsetFromRules, FixedTransitionDatesCompareTheYearFirst)
     const TIME_ZONE_INFORMATION zone =
         Zone(-60, FixedRule(2026, 10, 25, 3), 0, FixedRule(2026, 3, 29, 2), -60);
     const OffsetCase cases[] = {
-        {Moment(2026, 3, 28, 12, 0), 60},
-        {Moment(2026, 3, 29, 12, 0), 120},
-        {Moment(2026, 10, 24, 12, 0), 120},
-        {Moment(2026, 10, 25, 12, 0), 60},
-        {Moment(2027, 7, 1, 12, 0), 60},
-        {Moment(2025, 7, 1, 12, 0), 60},
+        {Moment(2026, 3, 28, 12, 0), 60},   {Moment(2026, 3, 29, 12, 0), 120},
+        {Moment(2026, 10, 24, 12, 0), 120}, {Moment(2026, 10, 25, 12, 0), 60},
+        {Moment(2027, 7, 1, 12, 0), 60},    {Moment(2025, 7, 1, 12, 0), 60},
     };
     ExpectOffsets(zone, cases);
 }
@@ -190,8 +183,8 @@ int SystemOffsetAtLocalNoon(const DateTime& day)
 
 TEST(UtcOffsetMinutes, AgreesWithTheSystemAtNoon)
 {
-    const int days[][3] = {{2026, 1, 15}, {2026, 4, 15}, {2026, 7, 1},  {2026, 10, 15},
-                           {2026, 12, 17}, {2027, 3, 1}, {2027, 8, 1}};
+    const int days[][3] = {{2026, 1, 15},  {2026, 4, 15}, {2026, 7, 1}, {2026, 10, 15},
+                           {2026, 12, 17}, {2027, 3, 1},  {2027, 8, 1}};
     for (const auto& d : days) {
         DateTime value;
         value.SetDate(d[1], d[2], d[0]);
@@ -210,8 +203,8 @@ TEST(UtcOffsetMinutes, OffsetTokenOfFormat)
     value.SetTime(12, 0, 0);
     const int offset = SystemOffsetAtLocalNoon(value);
     const int magnitude = offset < 0 ? -offset : offset;
-    const String expected = String::Formatted("x%c%02d%02dx", offset < 0 ? '-' : '+', magnitude / 60,
-                                              magnitude % 60);
+    const String expected =
+        String::Formatted("x%c%02d%02dx", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
     EXPECT_STREQ(value.Format("xbx").Data(), expected.Data());
 }
 

@@ -19,12 +19,14 @@ using format::WriterFault;
 
 std::string LocalisedCorrupt(int code)
 {
-    return Literally("[Sample Setup] Sample Sample is damaged (code " + std::to_string(code) + ", 100%)") + "$";
+    return Literally("[Sample Setup] Sample Sample is damaged (code " + std::to_string(code) + ", 100%)") +
+           "$";
 }
 
 std::string EnglishCorrupt(const char* caption, int code)
 {
-    return Literally(std::string("[") + caption + "] This installation program is corrupt.  This is usually caused") +
+    return Literally(std::string("[") + caption +
+                     "] This installation program is corrupt.  This is usually caused") +
            ".*" + Literally("Error code: " + std::to_string(code)) + "$";
 }
 
@@ -35,7 +37,10 @@ struct Layout {
     bool dataInFile;
 };
 
-void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
+void PrintTo(const Layout& layout, std::ostream* os)
+{
+    *os << layout.name;
+}
 
 format::ArchiveContents SampleIn(const Layout& layout)
 {
@@ -64,10 +69,8 @@ TEST_P(WellFormedArchive, DeliversEveryRecord)
 }
 
 const Layout kLayouts[] = {
-    {"Compressed", true, false, false},
-    {"Stored", false, false, false},
-    {"Enciphered", true, true, false},
-    {"CompressedInFile", true, false, true},
+    {"Compressed", true, false, false},     {"Stored", false, false, false},
+    {"Enciphered", true, true, false},      {"CompressedInFile", true, false, true},
     {"EncipheredInFile", true, true, true},
 };
 
@@ -80,9 +83,13 @@ struct DataAreaCase {
     int code;
 };
 
-void PrintTo(const DataAreaCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DataAreaCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-std::function<void(format::ArchiveContents&, format::WriterOptions&)> Fault(WriterFault fault, bool inFile = false)
+std::function<void(format::ArchiveContents&, format::WriterOptions&)> Fault(WriterFault fault,
+                                                                            bool inFile = false)
 {
     return [fault, inFile](format::ArchiveContents& contents, format::WriterOptions& options) {
         options.faults = {fault};
@@ -175,8 +182,9 @@ TEST(FileDataArea, FailedReadReportsSizeAndPosition)
     SetupArchive archive;
     auto read = OpenThroughEngine(archive, installer.Path(), installer.Image());
     const int32_t size = archive.Header().dataAreaSize;
-    const std::string expected = "[Sample Setup] Error code 2: failed to read archive data\\r\\nsize=" +
-                                 std::to_string(size) + " pos=";
+    const std::string expected =
+        "[Sample Setup] Error code 2: failed to read archive data\\r\\nsize=" + std::to_string(size) +
+        " pos=";
     EXPECT_EXIT(
         {
             PrintFatalMessages();
@@ -195,7 +203,10 @@ struct HeaderCase {
     int code;
 };
 
-void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class UnloadableHeaders : public ::testing::TestWithParam<HeaderCase> {};
 

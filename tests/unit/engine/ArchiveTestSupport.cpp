@@ -76,8 +76,8 @@ std::string Literally(const std::string& text)
     return pattern;
 }
 
-std::unique_ptr<EngineRead> OpenThroughEngine(SetupArchive& archive, const std::wstring& path, const void* image,
-                                              const StartupSettings& startup)
+std::unique_ptr<EngineRead> OpenThroughEngine(SetupArchive& archive, const std::wstring& path,
+                                              const void* image, const StartupSettings& startup)
 {
     auto read = std::make_unique<EngineRead>();
     archive.Open(String(path.c_str()), image);

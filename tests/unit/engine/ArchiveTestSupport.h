@@ -48,7 +48,7 @@ struct EngineRead {
 };
 
 // Archive, script and uninstaller image through the engine.
-std::unique_ptr<EngineRead> OpenThroughEngine(SetupArchive& archive, const std::wstring& path, const void* image,
-                                              const StartupSettings& startup = {});
+std::unique_ptr<EngineRead> OpenThroughEngine(SetupArchive& archive, const std::wstring& path,
+                                              const void* image, const StartupSettings& startup = {});
 // Then the data area: every record and the end checks.
 void ReadDataArea(SetupArchive& archive, EngineRead& read);

@@ -56,11 +56,12 @@ private:
         GetWindowThreadProcessId(window, &process);
         wchar_t className[16] = {};
         GetClassNameW(window, className, 16);
-        if (process != GetCurrentProcessId() || !IsWindowVisible(window) || std::wstring(className) != L"#32770" ||
-            window == user->answered_)
+        if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+            std::wstring(className) != L"#32770" || window == user->answered_)
             return TRUE;
         user->answered_ = window;
-        SeenBox box{WindowText(window), WindowText(GetDlgItem(window, 0xFFFF)), GetDlgItem(window, IDNO) != nullptr};
+        SeenBox box{WindowText(window), WindowText(GetDlgItem(window, 0xFFFF)),
+                    GetDlgItem(window, IDNO) != nullptr};
         {
             std::lock_guard<std::mutex> lock(user->mutex_);
             user->seen_.push_back(box);
@@ -131,7 +132,8 @@ protected:
         ResetStringTable(1, 50);
         SetLanguageName(0, String(L"English"));
         SetLocalisedString(31, 0, String(L"Could not write:"));
-        SetLocalisedString(40, 0, String(L"Some parts of <product> could not be installed:\n%s\n\nView the log now?"));
+        SetLocalisedString(
+            40, 0, String(L"Some parts of <product> could not be installed:\n%s\n\nView the log now?"));
         SetLocalisedString(41, 0, String(L"Installation Problems"));
         SetLocalisedString(42, 0, String(L"<product> has been installed successfully."));
         SetLocalisedString(43, 0, String(L"Installation Complete"));
@@ -186,7 +188,8 @@ TEST_F(ClosingMessageGuiTest, FailureAsksWithThePathAndNoLeavesTheLogClosed)
     const std::vector<SeenBox> seen = user.Seen();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].caption, L"Installation Problems");
-    EXPECT_EQ(seen[0].text, L"Some parts of Palisade Demo could not be installed:\n" + LogPath() + L"\n\nView the log now?");
+    EXPECT_EQ(seen[0].text, L"Some parts of Palisade Demo could not be installed:\n" + LogPath() +
+                                L"\n\nView the log now?");
     EXPECT_TRUE(seen[0].hasNoButton);
     EXPECT_NE(ReadFixture(In(L"Install.LOG")).find("*** FAILURE SUMMARY ***"), std::string::npos);
 }

@@ -8,8 +8,14 @@
 
 namespace {
 
-std::wstring Wide(const String& s) { return std::wstring(s.DataW(), s.LengthW()); }
-std::string Narrow(const String& s) { return std::string(s.Data(), s.Length()); }
+std::wstring Wide(const String& s)
+{
+    return std::wstring(s.DataW(), s.LengthW());
+}
+std::string Narrow(const String& s)
+{
+    return std::string(s.Data(), s.Length());
+}
 
 std::wstring Repeated(const wchar_t* token, int times)
 {
@@ -22,7 +28,7 @@ std::wstring Repeated(const wchar_t* token, int times)
 struct ParseCase {
     const char* name;
     std::wstring commandLine;
-    const wchar_t* error;   // null: parsing succeeds
+    const wchar_t* error;  // null: parsing succeeds
     std::function<void(const StartupSettings&)> check;
 };
 
@@ -41,22 +47,18 @@ const ParseCase kCases[] = {
      }},
     {"AWithMoreLettersIsIllegal", L"setup.exe /Ab", L"Illegal command line atom:\r\nAb", nullptr},
     {"UnknownSwitchIsIllegal", L"setup.exe /x", L"Illegal command line atom:\r\nx", nullptr},
-    {"TokenWithoutSwitchCharacter", L"setup.exe foo", L"Unexpected command line parameter:\r\nfoo",
-     nullptr},
+    {"TokenWithoutSwitchCharacter", L"setup.exe foo", L"Unexpected command line parameter:\r\nfoo", nullptr},
     {"DoubleTildeSeparatesBatchLines", L"setup.exe /b1:\"echo one~~echo two\"", nullptr,
      [](const StartupSettings& s) {
          EXPECT_EQ(Narrow(s.batchAdditions[PreInstallationBatch]), "echo one\r\necho two");
      }},
-    {"GraveAccentsBecomeQuotes", L"setup.exe /b3:\"copy `a b` c\" /r:\"notepad `C:\\x y.txt`\"",
-     nullptr,
+    {"GraveAccentsBecomeQuotes", L"setup.exe /b3:\"copy `a b` c\" /r:\"notepad `C:\\x y.txt`\"", nullptr,
      [](const StartupSettings& s) {
          EXPECT_EQ(Narrow(s.batchAdditions[InstallationExitBatch]), "copy \"a b\" c");
          EXPECT_EQ(Wide(s.launchOnExit), L"notepad \"C:\\x y.txt\"");
      }},
     {"LaterBatchSwitchReplacesEarlier", L"setup.exe /B2:\"first\" /b2:\"second\"", nullptr,
-     [](const StartupSettings& s) {
-         EXPECT_EQ(Narrow(s.batchAdditions[PostInstallationBatch]), "second");
-     }},
+     [](const StartupSettings& s) { EXPECT_EQ(Narrow(s.batchAdditions[PostInstallationBatch]), "second"); }},
     {"LoneSlashIsIgnored", L"setup.exe /a / /min", nullptr,
      [](const StartupSettings& s) {
          EXPECT_TRUE(s.automaticMode);
@@ -78,16 +80,17 @@ const ParseCase kCases[] = {
          EXPECT_EQ(Narrow(s.productNameOverrideAnsi), "Notes ?");
      }},
     {"NonAnsiDirectoryGetsMarkedUtf8Copy", L"setup.exe /d:\"C:\\\u4e2d\"", nullptr,
-     [](const StartupSettings& s) {
-         EXPECT_EQ(Narrow(s.directoryOverrideNarrow), "|C:\\\xe4\xb8\xad");
-     }},
+     [](const StartupSettings& s) { EXPECT_EQ(Narrow(s.directoryOverrideNarrow), "|C:\\\xe4\xb8\xad"); }},
     {"TwentiethTokenIsNeverExamined", Repeated(L"/a", 19) + L" bogus", nullptr,
      [](const StartupSettings& s) { EXPECT_TRUE(s.automaticMode); }},
     {"NineteenthTokenIsExamined", Repeated(L"/a", 18) + L" bogus",
      L"Unexpected command line parameter:\r\nbogus", nullptr},
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CommandLineParse : public ::testing::TestWithParam<ParseCase> {};
 

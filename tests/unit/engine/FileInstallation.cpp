@@ -15,7 +15,8 @@ format::DateFields Fields(const FILETIME& time)
 {
     SYSTEMTIME system;
     EXPECT_TRUE(FileTimeToSystemTime(&time, &system));
-    return format::DateFields{system.wYear, system.wMonth, system.wDay, system.wHour, system.wMinute, system.wSecond};
+    return format::DateFields{system.wYear, system.wMonth,  system.wDay,
+                              system.wHour, system.wMinute, system.wSecond};
 }
 
 WIN32_FILE_ATTRIBUTE_DATA Attributes(const String& path)
@@ -68,16 +69,23 @@ std::string FileInstallation::LogText() const
     return text;
 }
 
-std::string FileInstallation::Summary() const { return StdNarrow(FailureSummary()); }
+std::string FileInstallation::Summary() const
+{
+    return StdNarrow(FailureSummary());
+}
 
-std::string FileInstallation::UninstallLines() const { return StdNarrow(UninstallFileList()); }
+std::string FileInstallation::UninstallLines() const
+{
+    return StdNarrow(UninstallFileList());
+}
 
 String FileInstallation::Product(const wchar_t* name) const
 {
     return CombineW(In(L"Product"), String(name));
 }
 
-format::FileRecord Record(const char* name, std::uint32_t kind, std::uint32_t flags, const std::string& content)
+format::FileRecord Record(const char* name, std::uint32_t kind, std::uint32_t flags,
+                          const std::string& content)
 {
     format::FileRecord record;
     record.name = name;
@@ -104,16 +112,22 @@ void SetWriteTime(const String& path, const format::DateFields& date)
     system.wSecond = static_cast<WORD>(date.second);
     FILETIME time;
     ASSERT_TRUE(SystemTimeToFileTime(&system, &time));
-    HANDLE file = CreateFileW(path.DataW(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(path.DataW(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
     CloseHandle(file);
 }
 
-format::DateFields WriteTime(const String& path) { return Fields(Attributes(path).ftLastWriteTime); }
+format::DateFields WriteTime(const String& path)
+{
+    return Fields(Attributes(path).ftLastWriteTime);
+}
 
-format::DateFields CreationTime(const String& path) { return Fields(Attributes(path).ftCreationTime); }
+format::DateFields CreationTime(const String& path)
+{
+    return Fields(Attributes(path).ftCreationTime);
+}
 
 std::string Narrow(const String& wide)
 {

@@ -20,7 +20,7 @@ protected:
     std::string Summary() const;
     std::string UninstallLines() const;
 
-    String Product(const wchar_t* name) const;   // inside the installation directory
+    String Product(const wchar_t* name) const;  // inside the installation directory
     String Product() const { return Product(L""); }
 };
 

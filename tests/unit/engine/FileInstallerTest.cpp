@@ -85,18 +85,23 @@ TEST_F(FileInstallerTest, RecordWithoutTimeOfDayKeepsTheTimeOfWritingAndLeftAttr
     EXPECT_TRUE(Written(Product(L"plain.txt")));
     // The time of writing, not the record's day.
     EXPECT_GT(WriteTime(Product(L"plain.txt")).year, 2023);
-    EXPECT_EQ(GetFileAttributesW(Product(L"plain.txt").DataW()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u);
+    EXPECT_EQ(GetFileAttributesW(Product(L"plain.txt").DataW()) &
+                  (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
+              0u);
 }
 
 struct TargetCase {
     const char* name;
     std::uint32_t kind;
     std::uint32_t flags;
-    const char* targetFolder;   // "<test>" stands for the test folder
-    const wchar_t* expected;    // inside the test folder
+    const char* targetFolder;  // "<test>" stands for the test folder
+    const wchar_t* expected;   // inside the test folder
 };
 
-void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name << " -> " << c.targetFolder; }
+void PrintTo(const TargetCase& c, std::ostream* os)
+{
+    *os << c.name << " -> " << c.targetFolder;
+}
 
 class TargetPathTest : public FileInstallerTest, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -115,27 +120,27 @@ TEST_P(TargetPathTest, FileGoesWhereKindAndTargetFolderSay)
 
 INSTANTIATE_TEST_SUITE_P(
     KindsAndFolders, TargetPathTest,
-    ::testing::Values(TargetCase{"docs\\a.txt", Ordinary, 0, "", L"Product\\docs\\a.txt"},
-                      TargetCase{"b.txt", Shared, 0, "", L"Shared\\b.txt"},
-                      TargetCase{"c.txt", Ordinary, file_flag::InUninstallFolder, "", L"Product\\Uninstall\\c.txt"},
-                      // a folder with a trailing backslash gets the name's file-name part
-                      TargetCase{"deep\\d.txt", Ordinary, 0, "Data\\", L"Product\\Data\\d.txt"},
-                      TargetCase{"e.txt", Shared, 0, "Common\\", L"Shared\\Common\\e.txt"},
-                      TargetCase{"f.txt", Ordinary, 0, "%InstallDir%\\Vars\\\\", L"Product\\Vars\\f.txt"},
-                      TargetCase{"g.txt", System, 0, "<test>\\Sys\\", L"Sys\\g.txt"},
-                      // without it, the target folder is the whole path
-                      TargetCase{"h.txt", Ordinary, 0, "%InstallDir%\\Other\\renamed.txt",
-                                 L"Product\\Other\\renamed.txt"},
-                      TargetCase{"i.txt", Ordinary, file_flag::InUninstallFolder, "<test>\\Full\\i2.txt",
-                                 L"Full\\i2.txt"}));
+    ::testing::Values(
+        TargetCase{"docs\\a.txt", Ordinary, 0, "", L"Product\\docs\\a.txt"},
+        TargetCase{"b.txt", Shared, 0, "", L"Shared\\b.txt"},
+        TargetCase{"c.txt", Ordinary, file_flag::InUninstallFolder, "", L"Product\\Uninstall\\c.txt"},
+        // a folder with a trailing backslash gets the name's file-name part
+        TargetCase{"deep\\d.txt", Ordinary, 0, "Data\\", L"Product\\Data\\d.txt"},
+        TargetCase{"e.txt", Shared, 0, "Common\\", L"Shared\\Common\\e.txt"},
+        TargetCase{"f.txt", Ordinary, 0, "%InstallDir%\\Vars\\\\", L"Product\\Vars\\f.txt"},
+        TargetCase{"g.txt", System, 0, "<test>\\Sys\\", L"Sys\\g.txt"},
+        // without it, the target folder is the whole path
+        TargetCase{"h.txt", Ordinary, 0, "%InstallDir%\\Other\\renamed.txt", L"Product\\Other\\renamed.txt"},
+        TargetCase{"i.txt", Ordinary, file_flag::InUninstallFolder, "<test>\\Full\\i2.txt",
+                   L"Full\\i2.txt"}));
 
 TEST_F(FileInstallerTest, TargetFolderDirectoryIsCreatedAndRecorded)
 {
     format::FileRecord record = Record("x.txt", Ordinary);
     record.targetFolder = "Data\\Sub\\";
     InstallFileRecord(record);
-    EXPECT_EQ(UninstallLines(), "~" + Narrow(Product(L"Data\\Sub")) + "\r\n" + Narrow(Product(L"Data\\Sub\\x.txt")) +
-                                    "\r\n");
+    EXPECT_EQ(UninstallLines(),
+              "~" + Narrow(Product(L"Data\\Sub")) + "\r\n" + Narrow(Product(L"Data\\Sub\\x.txt")) + "\r\n");
 }
 
 TEST_F(FileInstallerTest, KeptFileLeavesNoUninstallEntry)
@@ -152,11 +157,14 @@ struct RuleCase {
     format::DateFields existingDate;
     format::DateFields recordDate;
     bool written;
-    const char* logged;   // after the target; "" for nothing
-    bool listed;          // in the uninstall list although not written
+    const char* logged;  // after the target; "" for nothing
+    bool listed;         // in the uninstall list although not written
 };
 
-void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.title; }
+void PrintTo(const RuleCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
 
 class OverwriteRuleTest : public FileInstallerTest, public ::testing::WithParamInterface<RuleCase> {};
 
@@ -182,20 +190,20 @@ const format::DateFields kNoDate = Date(0, 0, 0, -1, 0, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, OverwriteRuleTest,
-    ::testing::Values(
-        RuleCase{"SkipWithoutFile", 4, false, kOlder, kRecordDate, false, "", false},
-        RuleCase{"SkipOverFile", 4, true, kOlder, kRecordDate, false, "", false},
-        RuleCase{"OnlyOverExistingWithoutFile", 8, false, kOlder, kRecordDate, false,
-                 " was not installed because it does not already exist.\r\n", false},
-        RuleCase{"OnlyOverExistingOverFile", 8, true, kOlder, kRecordDate, true, "", false},
-        RuleCase{"OnlyWhenMissingOverFile", 12, true, kNewer, kRecordDate, false,
-                 " was not installed because it already exists.\r\n", true},
-        RuleCase{"OnlyWhenMissingWithoutFile", 12, false, kOlder, kRecordDate, true, "", false},
-        RuleCase{"UnlessNewerOverNewerFile", 16, true, kNewer, kRecordDate, false,
-                 " was not installed because the existing file is newer.\r\n", true},
-        RuleCase{"UnlessNewerOverOlderFile", 16, true, kOlder, kRecordDate, true, "", false},
-        RuleCase{"UnlessNewerWithRecordWithoutDate", 16, true, kNewer, kNoDate, true, "", false},
-        RuleCase{"NoRuleOverNewerFile", 0, true, kNewer, kRecordDate, true, "", false}),
+    ::testing::Values(RuleCase{"SkipWithoutFile", 4, false, kOlder, kRecordDate, false, "", false},
+                      RuleCase{"SkipOverFile", 4, true, kOlder, kRecordDate, false, "", false},
+                      RuleCase{"OnlyOverExistingWithoutFile", 8, false, kOlder, kRecordDate, false,
+                               " was not installed because it does not already exist.\r\n", false},
+                      RuleCase{"OnlyOverExistingOverFile", 8, true, kOlder, kRecordDate, true, "", false},
+                      RuleCase{"OnlyWhenMissingOverFile", 12, true, kNewer, kRecordDate, false,
+                               " was not installed because it already exists.\r\n", true},
+                      RuleCase{"OnlyWhenMissingWithoutFile", 12, false, kOlder, kRecordDate, true, "", false},
+                      RuleCase{"UnlessNewerOverNewerFile", 16, true, kNewer, kRecordDate, false,
+                               " was not installed because the existing file is newer.\r\n", true},
+                      RuleCase{"UnlessNewerOverOlderFile", 16, true, kOlder, kRecordDate, true, "", false},
+                      RuleCase{"UnlessNewerWithRecordWithoutDate", 16, true, kNewer, kNoDate, true, "",
+                               false},
+                      RuleCase{"NoRuleOverNewerFile", 0, true, kNewer, kRecordDate, true, "", false}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.title); });
 
 struct DateCase {
@@ -205,7 +213,10 @@ struct DateCase {
     bool replaced;
 };
 
-void PrintTo(const DateCase& c, std::ostream* os) { *os << c.title; }
+void PrintTo(const DateCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
 
 class SharedDateTest : public FileInstallerTest, public ::testing::WithParamInterface<DateCase> {};
 
@@ -220,7 +231,7 @@ TEST_P(SharedDateTest, SharedFileIsReplacedOnlyWhenOlder)
 
     EXPECT_EQ(Written(target), c.replaced);
     EXPECT_EQ(LogText(), LoggedPath(target) + (c.replaced ? " is out of date and will be replaced.\r\n"
-                                                         : " is up to date.\r\n"));
+                                                          : " is up to date.\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,8 +253,9 @@ TEST_F(FileInstallerTest, VersionedProgramWithEqualVersionIsNotInstalledButListe
     InstallFileRecord(record);
 
     EXPECT_NE(ReadFixture(target), "new content");
-    EXPECT_EQ(LogText(), LoggedPath(target) +
-                             " was not installed because its version (2.5.0.1) is not newer than 2. 5. 0. 1\r\n");
+    EXPECT_EQ(LogText(),
+              LoggedPath(target) +
+                  " was not installed because its version (2.5.0.1) is not newer than 2. 5. 0. 1\r\n");
     EXPECT_EQ(UninstallLines(), Narrow(target) + "\r\n");
 }
 
@@ -258,9 +270,10 @@ TEST_F(FileInstallerTest, NewerVersionAndMissingRecordDateGiveBothReasons)
     InstallFileRecord(record);
 
     EXPECT_TRUE(Written(target));
-    EXPECT_EQ(LogText(), LoggedPath(target) +
-                             " needs replacement because its version (2.5.1) is newer than 2. 5. 0. 1 and its date "
-                             "(0/00/00 -1:00:00) is newer than 2025/01/01 00:00:00\r\n");
+    EXPECT_EQ(LogText(),
+              LoggedPath(target) +
+                  " needs replacement because its version (2.5.1) is newer than 2. 5. 0. 1 and its date "
+                  "(0/00/00 -1:00:00) is newer than 2025/01/01 00:00:00\r\n");
 }
 
 TEST_F(FileInstallerTest, BlankExistingVersionLeavesTheDatesToDecide)
@@ -273,8 +286,9 @@ TEST_F(FileInstallerTest, BlankExistingVersionLeavesTheDatesToDecide)
     InstallFileRecord(record);
 
     EXPECT_EQ(ReadFixture(target), "old content");
-    EXPECT_EQ(LogText(), LoggedPath(target) + " was not installed because its date (2023/04/05 06:07:08) is not "
-                                              "newer than 2025/01/01 00:00:00.\r\n");
+    EXPECT_EQ(LogText(), LoggedPath(target) +
+                             " was not installed because its date (2023/04/05 06:07:08) is not "
+                             "newer than 2025/01/01 00:00:00.\r\n");
 }
 
 TEST_F(FileInstallerTest, OlderFileWithoutVersionIsReplacedForItsDate)
@@ -286,8 +300,9 @@ TEST_F(FileInstallerTest, OlderFileWithoutVersionIsReplacedForItsDate)
     InstallFileRecord(record);
 
     EXPECT_TRUE(Written(target));
-    EXPECT_EQ(LogText(), LoggedPath(target) + " needs replacement because its date (2023/04/05 06:07:08) is newer "
-                                              "than 2020/01/01 00:00:00\r\n");
+    EXPECT_EQ(LogText(), LoggedPath(target) +
+                             " needs replacement because its date (2023/04/05 06:07:08) is newer "
+                             "than 2020/01/01 00:00:00\r\n");
 }
 
 TEST_F(FileInstallerTest, SharedKindsAreListedWithTheirMarkersWhetherWrittenOrNot)
@@ -298,9 +313,12 @@ TEST_F(FileInstallerTest, SharedKindsAreListedWithTheirMarkersWhetherWrittenOrNo
         std::uint32_t flags;
         const char* marker;
     } entries[] = {
-        {"plain.dll", Shared, 0, ""},           {"kept.dll", Shared, file_flag::KeepAtUninstall, " "},
-        {"system.dll", System, 0, " "},         {"server.dll", ComServer, 0, "^"},
-        {"types.tlb", TypeLibrary, 0, "\xA9"},  {"keptserver.dll", ComServer, file_flag::KeepAtUninstall, " "},
+        {"plain.dll", Shared, 0, ""},
+        {"kept.dll", Shared, file_flag::KeepAtUninstall, " "},
+        {"system.dll", System, 0, " "},
+        {"server.dll", ComServer, 0, "^"},
+        {"types.tlb", TypeLibrary, 0, "\xA9"},
+        {"keptserver.dll", ComServer, file_flag::KeepAtUninstall, " "},
         {"skipped.tlb", TypeLibrary, overwrite_rule::Skip, "\xA9"},
     };
     std::vector<std::string> expected;
@@ -334,7 +352,8 @@ TEST_F(FileInstallerTest, DriverIsListedOnceWritten)
 
 TEST_F(FileInstallerTest, ShortcutEntriesFromOrdinaryAndStartupFiles)
 {
-    format::FileRecord ordinary = Record("app.exe", Ordinary, file_flag::Desktop | file_flag::KeepAtUninstall);
+    format::FileRecord ordinary =
+        Record("app.exe", Ordinary, file_flag::Desktop | file_flag::KeepAtUninstall);
     ordinary.label = "Caf\xC3\xA9 App";
     ordinary.shortcutIcon = "app.ico";
     ordinary.shortcutArguments = "/start";
@@ -379,7 +398,8 @@ TEST_F(FileInstallerTest, FontsTextNamesEachFontThatMayBeRemoved)
     serif.label = "Serif";
     InstallFileRecord(serif);
 
-    EXPECT_EQ(StdNarrow(InstallationLists().productFonts), "\"Sans (TrueType)\" \"Sans.ttf\" \"Serif\" \"Serif.ttf\" ");
+    EXPECT_EQ(StdNarrow(InstallationLists().productFonts),
+              "\"Sans (TrueType)\" \"Sans.ttf\" \"Serif\" \"Serif.ttf\" ");
 }
 
 TEST_F(FileInstallerTest, DirectoryBlockedByAFileGivesItsFailureAndSkipsTheRecord)
@@ -389,10 +409,11 @@ TEST_F(FileInstallerTest, DirectoryBlockedByAFileGivesItsFailureAndSkipsTheRecor
     record.targetFolder = "Blocked\\Inner\\";
     InstallFileRecord(record);
 
-    EXPECT_EQ(Summary(), "The folder " + Narrow(Product(L"Blocked\\Inner")) +
-                             " could not be created:\nCannot create directory because there is a file with the same "
-                             "name.\r\n\r\nNot installed: " +
-                             Narrow(Product(L"Blocked\\Inner\\x.txt")) + "\r\n\r\n");
+    EXPECT_EQ(Summary(),
+              "The folder " + Narrow(Product(L"Blocked\\Inner")) +
+                  " could not be created:\nCannot create directory because there is a file with the same "
+                  "name.\r\n\r\nNot installed: " +
+                  Narrow(Product(L"Blocked\\Inner\\x.txt")) + "\r\n\r\n");
     EXPECT_EQ(UninstallLines(), "");
     EXPECT_EQ(ReadFixture(Product(L"Blocked")), "a file");
 }

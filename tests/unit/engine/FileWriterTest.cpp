@@ -37,8 +37,8 @@ protected:
                std::uint32_t attributes = format::kLeaveAttributes)
     {
         waitsForRestart = false;
-        return WriteFileContent(path, kContent, kContentSize, Date(2022, 2, 3, 4, 5, 6), attributes, existedBefore,
-                                waitsForRestart);
+        return WriteFileContent(path, kContent, kContentSize, Date(2022, 2, 3, 4, 5, 6), attributes,
+                                existedBefore, waitsForRestart);
     }
 
     // This test's pairs of PendingFileRenameOperations: the temporary file
@@ -48,12 +48,12 @@ protected:
         return pending::TailFrom(pending::Read(), Std(ShortPathNameW(Folder())));
     }
 
-    bool RestartNeeded() const
-    {
-        return (Installation().script.productFlags & (1ull << 14)) != 0;
-    }
+    bool RestartNeeded() const { return (Installation().script.productFlags & (1ull << 14)) != 0; }
 
-    std::string NotWritten(const String& path) const { return "\r\nCould not write: " + Narrow(path) + "\r\n"; }
+    std::string NotWritten(const String& path) const
+    {
+        return "\r\nCould not write: " + Narrow(path) + "\r\n";
+    }
 };
 
 std::string SystemText(DWORD error)
@@ -77,13 +77,14 @@ TEST_F(FileWriterTest, LockedFileBecomesAPendingReplacementThroughItsTemporaryFi
     const std::vector<std::wstring> pairs = OwnPendingPairs();
     ASSERT_EQ(pairs.size(), 2u);
     std::wstring temporary = pairs[0];
-    temporary.erase(0, temporary.find(L':') - 1);   // without the "\??\" the system puts before it
+    temporary.erase(0, temporary.find(L':') - 1);  // without the "\??\" the system puts before it
     EXPECT_EQ(ReadFixture(String(temporary.c_str())), kContent);
     EXPECT_EQ(WriteTime(String(temporary.c_str())), Date(2023, 4, 5, 6, 7, 8));
     EXPECT_EQ(String(temporary.c_str()).CompareNoCaseW(ShortPathNameW(String(temporary.c_str()))), 0);
     EXPECT_NE(pairs[1].find(Std(target)), std::wstring::npos);
 
-    EXPECT_EQ(LogText(), NotWritten(target) + SystemText(ERROR_SHARING_VIOLATION) + "\r\n\r\n\"" + Narrow(target) +
+    EXPECT_EQ(LogText(), NotWritten(target) + SystemText(ERROR_SHARING_VIOLATION) + "\r\n\r\n\"" +
+                             Narrow(target) +
                              "\" was successfully registered for replacement.\r\nTemporary file is \"" +
                              Narrow(String(temporary.c_str())) + "\"\r\nReboot will be required.\r\n\r\n");
     EXPECT_EQ(Summary(), "");
@@ -148,7 +149,8 @@ TEST_F(FileWriterTest, ProtectedFileIsWrittenWithBit19AndGetsTheRecordsAttribute
     EXPECT_TRUE(Write(target, true, waits, FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(waits);
     EXPECT_EQ(ReadFixture(target), kContent);
-    EXPECT_EQ(GetFileAttributesW(target.DataW()) & ~DWORD(FILE_ATTRIBUTE_ARCHIVE), DWORD(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(GetFileAttributesW(target.DataW()) & ~DWORD(FILE_ATTRIBUTE_ARCHIVE),
+              DWORD(FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(WriteTime(target), Date(2022, 2, 3, 4, 5, 6));
     SetFileAttributesW(target.DataW(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -190,8 +192,8 @@ TEST_F(FileWriterFatalTest, NegativeSizeIsTheCorruptInstallerError)
         {
             StartFatalCapture();
             bool waits = false;
-            WriteFileContent(Product(L"x.bin"), kContent, -1, Date(2022, 2, 3, 4, 5, 6), format::kLeaveAttributes,
-                             false, waits);
+            WriteFileContent(Product(L"x.bin"), kContent, -1, Date(2022, 2, 3, 4, 5, 6),
+                             format::kLeaveAttributes, false, waits);
         },
         ::testing::ExitedWithCode(1), "");
     EXPECT_NE(CapturedFatalMessage().find("Error code: 5"), std::string::npos);

@@ -24,7 +24,10 @@ constexpr std::uint64_t kUninstallRecordFlag = 1ull << 2;
 const char kCompletion[] = "Installation Complete";
 const char kNotWritten[] = "Could not write:";
 
-std::string Separator() { return "\r\n\r\n" + std::string(46, '*') + "\r\n"; }
+std::string Separator()
+{
+    return "\r\n\r\n" + std::string(46, '*') + "\r\n";
+}
 
 // The "Install date: " values replaced by "<date>", each checked against
 // the mask "d-M-yy h:ii:ssap".
@@ -161,7 +164,7 @@ TEST_F(InstallLogTest, ReplacedVersionFollowsTheProductVersion)
 struct InstallTypeCase {
     bool uninstallRecord;
     bool previousInstallationFound;
-    const char* line;   // empty: no line
+    const char* line;  // empty: no line
 };
 
 TEST_F(InstallLogTest, InstallTypeOnlyForProductsWithAnUninstallRecord)
@@ -176,7 +179,8 @@ TEST_F(InstallLogTest, InstallTypeOnlyForProductsWithAnUninstallRecord)
         SCOPED_TRACE(std::string(c.uninstallRecord ? "record" : "no record") +
                      (c.previousInstallationFound ? ", previous" : ", new"));
         DeleteFileW(LogPath().DataW());
-        Installation().script.productFlags = kLogAlwaysWrittenFlag | (c.uninstallRecord ? kUninstallRecordFlag : 0);
+        Installation().script.productFlags =
+            kLogAlwaysWrittenFlag | (c.uninstallRecord ? kUninstallRecordFlag : 0);
         Install("", c.previousInstallationFound);
         EXPECT_EQ(WithoutDates(InstallLog()), Header(c.line) + "\r\n" + kCompletion + "\r\n");
     }
@@ -218,7 +222,8 @@ TEST_F(InstallLogTest, FailureEntryHoldsTheItemAndTheCurrentSystemError)
     const std::string errorText = StdNarrow(SystemErrorText(ERROR_PATH_NOT_FOUND));
     ASSERT_FALSE(errorText.empty());
     EXPECT_TRUE(HasFailures());
-    EXPECT_EQ(StdNarrow(FailureSummary()), std::string(kNotWritten) + " C:\\Missing\\file.txt\r\n" + errorText + "\r\n\r\n");
+    EXPECT_EQ(StdNarrow(FailureSummary()),
+              std::string(kNotWritten) + " C:\\Missing\\file.txt\r\n" + errorText + "\r\n\r\n");
 }
 
 TEST_F(InstallLogTest, LinesAfterFinishingGoStraightToInstallLog)
@@ -273,7 +278,8 @@ private:
     static void SetDefault(const std::wstring& key, const wchar_t* value)
     {
         HKEY handle = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &handle,
+                                  nullptr),
                   ERROR_SUCCESS);
         RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
                        static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
@@ -304,7 +310,8 @@ std::string ReadOpenFile(const std::wstring& path)
 {
     BlockFile file;
     String bytes;
-    const unsigned flags = BlockFile::OpenExisting | BlockFile::NoWrite | BlockFile::ShareRead | BlockFile::WideName;
+    const unsigned flags =
+        BlockFile::OpenExisting | BlockFile::NoWrite | BlockFile::ShareRead | BlockFile::WideName;
     if (file.Open(String(path.c_str()), flags) == FileOk)
         file.ReadAll(bytes);
     return StdNarrow(bytes);
@@ -414,14 +421,15 @@ const ClosingCase kClosingCases[] = {
     {"crash handler, failure", false, false, true, 0, false, ClosingMessage::None, false},
     {"crash handler, success", false, false, false, kOffer, false, ClosingMessage::None, true},
     {"failure asks about the log", false, true, true, kQuiet, false, ClosingMessage::ViewLogQuestion, false},
-    {"success without closing message", false, true, false, kQuiet | kOffer, true, ClosingMessage::None, true},
+    {"success without closing message", false, true, false, kQuiet | kOffer, true, ClosingMessage::None,
+     true},
     {"success, nothing to offer", false, true, false, 0, false, ClosingMessage::Completion, false},
-    {"success, log offered without being written", false, true, false, kOffer, false, ClosingMessage::Completion,
-     false},
+    {"success, log offered without being written", false, true, false, kOffer, false,
+     ClosingMessage::Completion, false},
     {"success, log offered", false, true, false, kLog | kOffer, false, ClosingMessage::SummaryPage, true},
     {"success, exit program", false, true, false, 0, true, ClosingMessage::SummaryPage, false},
-    {"success, restart needed", false, true, false, kLog | kOffer | kRestart, true, ClosingMessage::Completion,
-     true},
+    {"success, restart needed", false, true, false, kLog | kOffer | kRestart, true,
+     ClosingMessage::Completion, true},
 };
 
 TEST(ClosingMessageTest, ChoiceFollowsModeOutcomeAndFlags)

@@ -12,7 +12,8 @@
 
 namespace {
 
-const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\PreviousInstallationTest";
+const wchar_t kUninstallKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\PreviousInstallationTest";
 const wchar_t kFallbackKey[] = L"Software\\Palisade Tests\\PreviousInstallationTest";
 const char kFallbackValuePath[] = "HKCU\\Software\\Palisade Tests\\PreviousInstallationTest\\Location";
 
@@ -28,7 +29,10 @@ void WriteValue(HKEY root, const wchar_t* key, const wchar_t* name, const std::w
     RegCloseKey(handle);
 }
 
-std::wstring Wide(const String& text) { return std::wstring(text.DataW(), text.LengthW()); }
+std::wstring Wide(const String& text)
+{
+    return std::wstring(text.DataW(), text.LengthW());
+}
 
 class PreviousInstallation : public ::testing::Test {
 protected:

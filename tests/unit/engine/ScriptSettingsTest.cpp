@@ -15,8 +15,14 @@
 
 namespace {
 
-std::string Narrow(const String& s) { return std::string(s.Data(), s.Length()); }
-std::wstring Wide(const String& s) { return std::wstring(s.DataW(), s.LengthW()); }
+std::string Narrow(const String& s)
+{
+    return std::string(s.Data(), s.Length());
+}
+std::wstring Wide(const String& s)
+{
+    return std::wstring(s.DataW(), s.LengthW());
+}
 
 // Reads the sample product, changed by `change`, through the engine.
 std::unique_ptr<EngineRead> Read(const std::function<void(format::Script&)>& change,
@@ -61,7 +67,7 @@ TEST(ScriptDefaults, GivenValuesStayWithTheirWideCopies)
 {
     auto read = Read([](format::Script& s) {
         s.productName = "|Caf\xc3\xa9";
-        s.productDescription = "Caf\xe9 Deluxe";   // code page 1252
+        s.productDescription = "Caf\xe9 Deluxe";  // code page 1252
         s.sharedPath = "Shared\\Folder";
         s.productStartMenu = u"Caf\u00e9 Menu";
         s.displayVersion = "2.10b";
@@ -77,8 +83,7 @@ TEST(ScriptDefaults, GivenValuesStayWithTheirWideCopies)
     EXPECT_EQ(Narrow(settings.version), "2.10b");
     EXPECT_EQ(Wide(settings.versionW), L"2.10b");
     EXPECT_EQ(Narrow(settings.uninstallKeyName), "SampleKey");
-    EXPECT_EQ(Wide(BannerText()),
-              L"Install Caf\u00e9 (Caf\u00e9 Deluxe) into " + Wide(WindowsFolderW()));
+    EXPECT_EQ(Wide(BannerText()), L"Install Caf\u00e9 (Caf\u00e9 Deluxe) into " + Wide(WindowsFolderW()));
 }
 
 TEST(ScriptDefaults, CommandLineNameReplacesTheScriptsName)
@@ -173,7 +178,10 @@ struct DirectoryCase {
     std::wstring expected;
 };
 
-void PrintTo(const DirectoryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DirectoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ScriptDefaultDirectory : public ::testing::TestWithParam<DirectoryCase> {};
 

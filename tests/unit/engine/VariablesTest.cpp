@@ -9,7 +9,10 @@
 
 namespace {
 
-std::wstring Wide(const String& s) { return std::wstring(s.DataW(), s.LengthW()); }
+std::wstring Wide(const String& s)
+{
+    return std::wstring(s.DataW(), s.LengthW());
+}
 
 std::wstring Expanded(const wchar_t* text)
 {
@@ -33,8 +36,7 @@ TEST_F(VariablesTest, NamesMatchWithoutCaseExceptTheOldVersionParts)
     Sequence().oldVersion.Assign("2.14.7");
     EXPECT_EQ(Expanded(L"%InstallDir%\\a|%installdir%|%INSTALLDIR%"),
               L"D:\\Apps\\Notes\\a|D:\\Apps\\Notes|D:\\Apps\\Notes");
-    EXPECT_EQ(Expanded(L"%OldVersionMajor%.%OldVersionMinor% %oldversionmajor%"),
-              L"2.14 %oldversionmajor%");
+    EXPECT_EQ(Expanded(L"%OldVersionMajor%.%OldVersionMinor% %oldversionmajor%"), L"2.14 %oldversionmajor%");
     EXPECT_EQ(Expanded(L"%OldVersion%"), L"2.14.7");
 }
 
@@ -57,8 +59,7 @@ TEST_F(VariablesTest, ProgramFoldersOnSixtyFourBitWindows)
     EXPECT_EQ(Expanded(L"%ProgramsDir64%"), L"C:\\Program Files");
     EXPECT_EQ(Expanded(L"%CommonDir64%"), L"C:\\Program Files\\Common Files");
     Installation().script.bitness = 1;
-    EXPECT_EQ(Expanded(L"%ProgramsDir%|%CommonDir%"),
-              L"C:\\Program Files|C:\\Program Files\\Common Files");
+    EXPECT_EQ(Expanded(L"%ProgramsDir%|%CommonDir%"), L"C:\\Program Files|C:\\Program Files\\Common Files");
     EXPECT_EQ(Wide(ProgramFilesFolder(4)), L"C:\\Program Files");
     EXPECT_EQ(Wide(ProgramFilesFolder(3)), L"C:\\Program Files (x86)");
 }
@@ -134,8 +135,7 @@ TEST_F(VariablesTest, NotificationAddressCarriesThePercentEncodedVersion)
     Installation().version.Assign("2.1 beta/+x");
     String address("http://example.test/notify?v=%VERSION%&again=%version%");
     ReplaceVersionInAddress(address);
-    EXPECT_STREQ(address.Data(),
-                 "http://example.test/notify?v=2.1%20beta%2F%2Bx&again=2.1%20beta%2F%2Bx");
+    EXPECT_STREQ(address.Data(), "http://example.test/notify?v=2.1%20beta%2F%2Bx&again=2.1%20beta%2F%2Bx");
 }
 
 TEST_F(VariablesTest, ValueByName)

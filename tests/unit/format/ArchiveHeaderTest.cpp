@@ -5,20 +5,23 @@
 namespace format {
 namespace {
 
-Bytes headerBytes(const ArchiveHeader& header) {
+Bytes headerBytes(const ArchiveHeader& header)
+{
     ByteWriter writer;
     writeArchiveHeader(writer, header);
     return writer.take();
 }
 
-Code readBack(const ArchiveHeader& header) {
+Code readBack(const ArchiveHeader& header)
+{
     const Bytes bytes = headerBytes(header);
     ByteReader reader(bytes);
     ArchiveHeader read;
     return readArchiveHeader(reader, read);
 }
 
-ArchiveHeader validHeader() {
+ArchiveHeader validHeader()
+{
     ArchiveHeader header;
     header.scriptSize = 1;
     header.fileCount = 2;
@@ -34,7 +37,8 @@ struct HeaderCase {
 
 class HeaderChecks : public ::testing::TestWithParam<HeaderCase> {};
 
-TEST_P(HeaderChecks, InStoredOrder) {
+TEST_P(HeaderChecks, InStoredOrder)
+{
     ArchiveHeader header = validHeader();
     GetParam().change(header);
     EXPECT_EQ(readBack(header), GetParam().expected);
@@ -48,9 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"ScriptSize52428800", [](ArchiveHeader& h) { h.scriptSize = 52428800; },
                    Code::ScriptSizeOutOfRange},
         HeaderCase{"ScriptSize0", [](ArchiveHeader& h) { h.scriptSize = 0; }, Code::ScriptSizeOutOfRange},
-        HeaderCase{"EqualVersion", [](ArchiveHeader& h) { h.engineVersion = "31.0.5.0a"; }, Code::VersionMismatch},
-        HeaderCase{"VersionComparedNotSpelled", [](ArchiveHeader& h) { h.engineVersion = "31.00.05"; }, Code::Ok},
-        HeaderCase{"ArchiveSizeNegative", [](ArchiveHeader& h) { h.archiveSize = -1; }, Code::ArchiveSizeNegative},
+        HeaderCase{"EqualVersion", [](ArchiveHeader& h) { h.engineVersion = "31.0.5.0a"; },
+                   Code::VersionMismatch},
+        HeaderCase{"VersionComparedNotSpelled", [](ArchiveHeader& h) { h.engineVersion = "31.00.05"; },
+                   Code::Ok},
+        HeaderCase{"ArchiveSizeNegative", [](ArchiveHeader& h) { h.archiveSize = -1; },
+                   Code::ArchiveSizeNegative},
         HeaderCase{"FileCountNegative", [](ArchiveHeader& h) { h.fileCount = -1; }, Code::FileCountNegative},
         HeaderCase{"DataAreaSizeNegative", [](ArchiveHeader& h) { h.dataAreaSize = -1; },
                    Code::DataAreaSizeNegative},
@@ -59,11 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"ContentSizeTooLarge", [](ArchiveHeader& h) { h.contentSizes[1] = kMaxContentSize + 1; },
                    Code::ContentSizeOutOfRange},
         HeaderCase{"MagicBeforeAll", [](ArchiveHeader& h) { h.magic = 0, h.scriptSize = 0; }, Code::BadMagic},
-        HeaderCase{"ArchiveSizeBeforeFileCount", [](ArchiveHeader& h) { h.archiveSize = -1, h.fileCount = -1; },
+        HeaderCase{"ArchiveSizeBeforeFileCount",
+                   [](ArchiveHeader& h) { h.archiveSize = -1, h.fileCount = -1; },
                    Code::ArchiveSizeNegative}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ArchiveHeader, CipherKeyOnlyWithBit12) {
+TEST(ArchiveHeader, CipherKeyOnlyWithBit12)
+{
     ArchiveHeader header = validHeader();
     header.cipherKey = {1, 2, 3, 4, 5, 6, 7, 8};
     const size_t plainSize = headerBytes(header).size();
@@ -79,7 +88,8 @@ TEST(ArchiveHeader, CipherKeyOnlyWithBit12) {
     EXPECT_EQ(bytes.size() % 4, 3u);
 }
 
-TEST(ArchiveHeader, TableRunningPastTheEndKeepsOnlyWhatIsThere) {
+TEST(ArchiveHeader, TableRunningPastTheEndKeepsOnlyWhatIsThere)
+{
     ArchiveHeader header = validHeader();
     header.fileCount = 0x7FFFFFFF;
     const Bytes bytes = headerBytes(header);

@@ -18,7 +18,8 @@ struct Vector {
 // little-endian (the schedule's one difference).
 class BlowfishVectors : public ::testing::TestWithParam<Vector> {};
 
-TEST_P(BlowfishVectors, EncryptAndDecrypt) {
+TEST_P(BlowfishVectors, EncryptAndDecrypt)
+{
     const Vector& v = GetParam();
     Blowfish cipher(v.key);
     uint32_t left = v.plainLeft, right = v.plainRight;
@@ -32,15 +33,20 @@ TEST_P(BlowfishVectors, EncryptAndDecrypt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Published, BlowfishVectors,
-    ::testing::Values(Vector{{0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 0x4EF99745, 0x6198DD78},
-                      Vector{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0xFFFFFFFF, 0xFFFFFFFF, 0x51866FD5,
-                             0xB85ECB8A},
-                      // published key 30000000 00000000
-                      Vector{{0, 0, 0, 0x30, 0, 0, 0, 0}, 0x10000000, 0x00000001, 0x7D856F9A, 0x613063F2},
-                      Vector{{0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11}, 0x11111111, 0x11111111, 0x2466DD87,
-                             0x8B963C9D}));
+    ::testing::Values(
+        Vector{{0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, 0x4EF99745, 0x6198DD78},
+        Vector{
+            {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0xFFFFFFFF, 0xFFFFFFFF, 0x51866FD5, 0xB85ECB8A},
+        // published key 30000000 00000000
+        Vector{{0, 0, 0, 0x30, 0, 0, 0, 0}, 0x10000000, 0x00000001, 0x7D856F9A, 0x613063F2},
+        Vector{{0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11},
+               0x11111111,
+               0x11111111,
+               0x2466DD87,
+               0x8B963C9D}));
 
-TEST(Blowfish, BlocksAreTakenBigEndian) {
+TEST(Blowfish, BlocksAreTakenBigEndian)
+{
     Blowfish cipher({});
     uint8_t block[8] = {};
     cipher.encrypt(block, sizeof block);
@@ -50,11 +56,13 @@ TEST(Blowfish, BlocksAreTakenBigEndian) {
 
 const CipherKey kKey = {1, 2, 3, 4, 5, 6, 7, 8};
 
-TEST(CipherBuffer, RoundTripsEveryLengthWithItsTrailer) {
+TEST(CipherBuffer, RoundTripsEveryLengthWithItsTrailer)
+{
     Blowfish cipher(kKey);
     for (size_t length = 0; length < 20; ++length) {
         Bytes plain(length);
-        for (size_t i = 0; i < length; ++i) plain[i] = static_cast<uint8_t>(i * 7 + 1);
+        for (size_t i = 0; i < length; ++i)
+            plain[i] = static_cast<uint8_t>(i * 7 + 1);
         const Bytes stored = encipherBuffer(cipher, plain);
         ASSERT_EQ(stored.size() % 8, 0u);
         ASSERT_GE(stored.size(), length + 4);
@@ -63,21 +71,24 @@ TEST(CipherBuffer, RoundTripsEveryLengthWithItsTrailer) {
     }
 }
 
-TEST(CipherBuffer, WrongSizeIsLeftAsItIs) {
+TEST(CipherBuffer, WrongSizeIsLeftAsItIs)
+{
     Blowfish cipher(kKey);
     const Bytes stored = {1, 2, 3, 4, 5, 6, 7};
     EXPECT_EQ(decipherBuffer(cipher, stored), stored);
     EXPECT_TRUE(decipherBuffer(cipher, {}).empty());
 }
 
-Bytes encipheredWithTrailer(const Blowfish& cipher, size_t total, uint32_t trailer) {
+Bytes encipheredWithTrailer(const Blowfish& cipher, size_t total, uint32_t trailer)
+{
     Bytes plain(total, 0xAA);
     storeU32(plain, total - 4, trailer);
     cipher.encrypt(plain.data(), plain.size());
     return plain;
 }
 
-TEST(CipherBuffer, TrailerMustLieBetweenTotalMinus12AndTotalMinus4) {
+TEST(CipherBuffer, TrailerMustLieBetweenTotalMinus12AndTotalMinus4)
+{
     Blowfish cipher(kKey);
     EXPECT_EQ(decipherBuffer(cipher, encipheredWithTrailer(cipher, 16, 4)).size(), 4u);
     EXPECT_EQ(decipherBuffer(cipher, encipheredWithTrailer(cipher, 16, 12)).size(), 12u);
@@ -86,7 +97,8 @@ TEST(CipherBuffer, TrailerMustLieBetweenTotalMinus12AndTotalMinus4) {
     EXPECT_TRUE(decipherBuffer(cipher, encipheredWithTrailer(cipher, 16, 0xFFFFFFFF)).empty());
 }
 
-TEST(Scramble, XorsWithTheKeyBytesLittleEndian) {
+TEST(Scramble, XorsWithTheKeyBytesLittleEndian)
+{
     Bytes data(6, 0);
     scramble(data, 0x44332211);
     EXPECT_EQ(data, (Bytes{0x11, 0x22, 0x33, 0x44, 0x11, 0x22}));

@@ -21,7 +21,8 @@ struct CorruptCase {
     Layout layout = {};
 };
 
-Code readWithFault(WriterFault fault, const ArchiveContents& contents) {
+Code readWithFault(WriterFault fault, const ArchiveContents& contents)
+{
     WriterOptions options;
     options.blockSize = 4096;  // several blocks
     options.faults = {fault};
@@ -33,7 +34,8 @@ Code readWithFault(WriterFault fault, const ArchiveContents& contents) {
 
 class CorruptArchive : public ::testing::TestWithParam<CorruptCase> {};
 
-TEST_P(CorruptArchive, ReaderReturnsTheCode) {
+TEST_P(CorruptArchive, ReaderReturnsTheCode)
+{
     const CorruptCase& c = GetParam();
     ArchiveContents contents = sampleContents(c.layout);
     contents.script.productFlags |= kStubChecksumFlag;
@@ -58,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"ScriptSize0", WriterFault::ScriptSizeZero, Code::ScriptSizeOutOfRange},
         CorruptCase{"ScriptSize52428800", WriterFault::ScriptSizeTooLarge, Code::ScriptSizeOutOfRange},
         CorruptCase{"ScriptChecksum", WriterFault::ScriptChecksumWrong, Code::ScriptChecksumMismatch},
-        CorruptCase{"ScriptChecksumEnciphered", WriterFault::ScriptChecksumWrong, Code::ScriptChecksumMismatch,
-                    kEnciphered},
+        CorruptCase{"ScriptChecksumEnciphered", WriterFault::ScriptChecksumWrong,
+                    Code::ScriptChecksumMismatch, kEnciphered},
         CorruptCase{"StubChecksum", WriterFault::StubChecksumWrong, Code::StubChecksumMismatch},
         CorruptCase{"ArchiveSizeNegative", WriterFault::ArchiveSizeNegative, Code::ArchiveSizeNegative},
         CorruptCase{"FileCountNegative", WriterFault::FileCountNegative, Code::FileCountNegative},
@@ -69,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"ArchiveSizeOneMore", WriterFault::ArchiveSizeOneMore, Code::DataAreaLengthMismatch},
         CorruptCase{"ExtraByteInFileMode", WriterFault::ExtraByteAtEnd, Code::DataAreaLengthMismatch,
                     kStoredInFile},
-        CorruptCase{"ExtraByteInFileModeEnciphered", WriterFault::ExtraByteAtEnd, Code::DataAreaLengthMismatch,
-                    kEncipheredInFile},
+        CorruptCase{"ExtraByteInFileModeEnciphered", WriterFault::ExtraByteAtEnd,
+                    Code::DataAreaLengthMismatch, kEncipheredInFile},
         CorruptCase{"ScriptStream", WriterFault::ScriptStreamDamaged, Code::ScriptNotInflatable},
         CorruptCase{"ScriptStreamEnciphered", WriterFault::ScriptStreamDamaged, Code::ScriptNotInflatable,
                     kEnciphered},
@@ -90,13 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Code::RecordStreamBytesLeft, kEnciphered}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CorruptArchive, StubChecksumIsTestedOnlyWithItsFlag) {
+TEST(CorruptArchive, StubChecksumIsTestedOnlyWithItsFlag)
+{
     ArchiveContents contents = sampleContents({});
     contents.script.productFlags &= ~kStubChecksumFlag;
     EXPECT_EQ(readWithFault(WriterFault::StubChecksumWrong, contents), Code::Ok);
 }
 
-TEST(CorruptArchive, VersionFoundIsKeptForTheMessage) {
+TEST(CorruptArchive, VersionFoundIsKeptForTheMessage)
+{
     WriterOptions options;
     options.faults = {WriterFault::WrongEngineVersion};
     const WriteResult written = writeInstaller(stubExecutable(), sampleContents({}), options);
@@ -105,7 +109,8 @@ TEST(CorruptArchive, VersionFoundIsKeptForTheMessage) {
     EXPECT_EQ(read.header.engineVersion, "31.0.4");
 }
 
-TEST(CorruptArchive, RecordWithoutName) {
+TEST(CorruptArchive, RecordWithoutName)
+{
     ArchiveContents contents = sampleContents({});
     contents.files[2].name.clear();
     const WriteResult written = writeInstaller(stubExecutable(), contents);
@@ -114,7 +119,8 @@ TEST(CorruptArchive, RecordWithoutName) {
     EXPECT_EQ(read.files.size(), 3u);  // the first two were delivered
 }
 
-TEST(CorruptArchive, ScriptFieldCheckThroughTheWholeReader) {
+TEST(CorruptArchive, ScriptFieldCheckThroughTheWholeReader)
+{
     ArchiveContents contents = sampleContents({});
     contents.script.stringsPerLanguage = 0;
     contents.script.localisedStrings.clear();

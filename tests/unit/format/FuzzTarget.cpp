@@ -17,22 +17,26 @@ namespace {
 
 const CipherKey kFuzzKey = {7, 6, 5, 4, 3, 2, 1, 0};
 
-Code readInstallerFile(ByteView input) {
+Code readInstallerFile(ByteView input)
+{
     InstallerContents contents;
     return readInstaller(input, contents);
 }
 
-Code readScriptBytes(ByteView input) {
+Code readScriptBytes(ByteView input)
+{
     Script script;
     return readScript(input, checksum(input), script);
 }
 
-Code readRecordStream(ByteView input) {
+Code readRecordStream(ByteView input)
+{
     ByteReader reader(input);
     const uint8_t flags = reader.u8();
     const size_t blockSize = (size_t{reader.u8()} + 1) * 16;
     std::vector<int32_t> contentSizes(reader.u8());
-    for (int32_t& size : contentSizes) size = reader.i32();
+    for (int32_t& size : contentSizes)
+        size = reader.i32();
     const ByteView stream = reader.view(reader.remaining());
 
     const Blowfish cipher(kFuzzKey);
@@ -48,24 +52,31 @@ Code readRecordStream(ByteView input) {
     RecordStream records(area.data(), contentSizes, coding);
     for (size_t i = 0; i < contentSizes.size(); ++i) {
         FileRecord record;
-        if (Code code = records.next(record); code != Code::Ok) return code;
+        if (Code code = records.next(record); code != Code::Ok)
+            return code;
     }
     return records.finish();
 }
 
 }  // namespace
 
-Code run(Target target, ByteView input) {
+Code run(Target target, ByteView input)
+{
     switch (target) {
-    case Target::Installer: return readInstallerFile(input);
-    case Target::Script: return readScriptBytes(input);
-    case Target::RecordStream: return readRecordStream(input);
-    case Target::Count: break;
+    case Target::Installer:
+        return readInstallerFile(input);
+    case Target::Script:
+        return readScriptBytes(input);
+    case Target::RecordStream:
+        return readRecordStream(input);
+    case Target::Count:
+        break;
     }
     std::abort();
 }
 
-bool isDefinedResult(Code code) {
+bool isDefinedResult(Code code)
+{
     switch (code) {
     case Code::Ok:
     case Code::NoInstallationData:
@@ -121,12 +132,14 @@ bool isDefinedResult(Code code) {
 }
 
 Bytes recordStreamInput(uint8_t flags, uint8_t blockSize, const std::vector<int32_t>& contentSizes,
-                        ByteView stream) {
+                        ByteView stream)
+{
     ByteWriter input;
     input.u8(flags);
     input.u8(blockSize);
     input.u8(static_cast<uint8_t>(contentSizes.size()));
-    for (int32_t size : contentSizes) input.i32(size);
+    for (int32_t size : contentSizes)
+        input.i32(size);
     input.bytes(stream);
     return input.take();
 }
@@ -135,10 +148,13 @@ Bytes recordStreamInput(uint8_t flags, uint8_t blockSize, const std::vector<int3
 
 // libFuzzer entry point (clang++ -fsanitize=fuzzer): the first byte chooses
 // the reader, the rest is its input.
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     using namespace format::fuzz;
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const Target target = static_cast<Target>(data[0] % static_cast<uint8_t>(Target::Count));
-    if (!isDefinedResult(run(target, format::ByteView(data + 1, size - 1)))) std::abort();
+    if (!isDefinedResult(run(target, format::ByteView(data + 1, size - 1))))
+        std::abort();
     return 0;
 }

@@ -18,14 +18,17 @@ struct RoundTripCase {
     size_t blockSize;
 };
 
-std::string caseName(const RoundTripCase& c) {
-    return std::string(c.layout.compressed ? "Compressed" : "Stored") + (c.layout.enciphered ? "Enciphered" : "") +
-           (c.layout.dataInFile ? "DataInFile" : "DataInImage") + "Blocks" + std::to_string(c.blockSize);
+std::string caseName(const RoundTripCase& c)
+{
+    return std::string(c.layout.compressed ? "Compressed" : "Stored") +
+           (c.layout.enciphered ? "Enciphered" : "") + (c.layout.dataInFile ? "DataInFile" : "DataInImage") +
+           "Blocks" + std::to_string(c.blockSize);
 }
 
 class InstallerRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
-TEST_P(InstallerRoundTrip, ReaderGetsBackWhatTheWriterWasGiven) {
+TEST_P(InstallerRoundTrip, ReaderGetsBackWhatTheWriterWasGiven)
+{
     const ArchiveContents contents = sampleContents(GetParam().layout);
     WriterOptions options;
     options.blockSize = GetParam().blockSize;
@@ -52,7 +55,8 @@ TEST_P(InstallerRoundTrip, ReaderGetsBackWhatTheWriterWasGiven) {
     EXPECT_EQ(read.section.virtualAddress % 0x1000, 0u);
 }
 
-std::vector<RoundTripCase> allLayouts() {
+std::vector<RoundTripCase> allLayouts()
+{
     std::vector<RoundTripCase> cases;
     for (bool compressed : {false, true})
         for (bool enciphered : {false, true})
@@ -65,10 +69,12 @@ std::vector<RoundTripCase> allLayouts() {
 INSTANTIATE_TEST_SUITE_P(Layouts, InstallerRoundTrip, ::testing::ValuesIn(allLayouts()),
                          [](const auto& info) { return caseName(info.param); });
 
-TEST(InstallerWriter, StrippingTheSectionGivesTheStubBack) {
+TEST(InstallerWriter, StrippingTheSectionGivesTheStubBack)
+{
     for (bool enciphered : {false, true}) {
         for (bool dataInFile : {false, true}) {
-            const WriteResult written = writeInstaller(stubExecutable(), sampleContents({true, enciphered, dataInFile}));
+            const WriteResult written =
+                writeInstaller(stubExecutable(), sampleContents({true, enciphered, dataInFile}));
             ASSERT_TRUE(written.ok);
             InstallerContents read;
             ASSERT_EQ(readInstaller(written.bytes, read), Code::Ok);
@@ -81,14 +87,16 @@ TEST(InstallerWriter, StrippingTheSectionGivesTheStubBack) {
             // alignment remainder of the unaligned raw size.
             Bytes image = read.uninstallerImage;
             const uint32_t sizeOfImage = read.section.peOffset + kImageSizeField;
-            EXPECT_EQ(loadU32(image, sizeOfImage), loadU32(stub, sizeOfImage) + 0x1000 - read.section.rawSize % 0x1000);
+            EXPECT_EQ(loadU32(image, sizeOfImage),
+                      loadU32(stub, sizeOfImage) + 0x1000 - read.section.rawSize % 0x1000);
             storeU32(image, sizeOfImage, loadU32(stub, sizeOfImage));
             EXPECT_EQ(image, stub);
         }
     }
 }
 
-TEST(InstallerWriter, WithoutStripFlagTheUninstallerIsTheWholeFile) {
+TEST(InstallerWriter, WithoutStripFlagTheUninstallerIsTheWholeFile)
+{
     ArchiveContents contents = sampleContents({});
     contents.productFlags2 &= ~kStripSectionFlag;
     const WriteResult written = writeInstaller(stubExecutable(), contents);
@@ -97,7 +105,8 @@ TEST(InstallerWriter, WithoutStripFlagTheUninstallerIsTheWholeFile) {
     EXPECT_EQ(read.uninstallerImage, written.bytes);
 }
 
-TEST(InstallerWriter, StubChecksumCoversTheEditedStub) {
+TEST(InstallerWriter, StubChecksumCoversTheEditedStub)
+{
     ArchiveContents contents = sampleContents({});
     contents.script.productFlags |= kStubChecksumFlag;
     const WriteResult written = writeInstaller(stubExecutable(), contents);
@@ -111,7 +120,8 @@ TEST(InstallerWriter, StubChecksumCoversTheEditedStub) {
     EXPECT_EQ(readInstaller(signedLater, read), Code::StubChecksumMismatch);
 }
 
-TEST(InstallerWriter, RefusesAStubWithoutHeaderRoom) {
+TEST(InstallerWriter, RefusesAStubWithoutHeaderRoom)
+{
     Bytes stub = stubExecutable();
     const uint32_t pe = loadU32(stub, kPeOffsetField);
     const uint32_t table = sectionTableOffset(pe, loadU16(stub, pe + kOptionalHeaderSizeField));
@@ -122,17 +132,20 @@ TEST(InstallerWriter, RefusesAStubWithoutHeaderRoom) {
     EXPECT_EQ(written.error, "the stub's headers have no room for one more section entry");
 }
 
-TEST(InstallerWriter, RefusesWhatIsNotAnExecutable) {
+TEST(InstallerWriter, RefusesWhatIsNotAnExecutable)
+{
     const Bytes notPe(1024, 'x');
     const WriteResult written = writeInstaller(notPe, sampleContents({}));
     EXPECT_FALSE(written.ok);
     EXPECT_EQ(written.error, "the stub is not an executable (no MZ header)");
 }
 
-TEST(InstallerWriter, RefusesValuesTheFormatCannotHold) {
+TEST(InstallerWriter, RefusesValuesTheFormatCannotHold)
+{
     ArchiveContents contents = sampleContents({});
     contents.script.noDowngradeBelow.resize(256);
-    EXPECT_EQ(writeInstaller(stubExecutable(), contents).error, "the no-downgrade version is longer than 255 bytes");
+    EXPECT_EQ(writeInstaller(stubExecutable(), contents).error,
+              "the no-downgrade version is longer than 255 bytes");
     contents = sampleContents({});
     contents.script.localisedStrings.pop_back();
     EXPECT_FALSE(writeInstaller(stubExecutable(), contents).ok);

@@ -13,7 +13,8 @@ constexpr uint16_t kOptionalHeaderSize = 224;
 
 // A file head with a PE header at `peOffset` and a section table of `names`;
 // section i gets raw offset 0x1000 * (i + 1).
-Bytes peHead(uint32_t peOffset, std::vector<std::string> names, uint16_t count = 0) {
+Bytes peHead(uint32_t peOffset, std::vector<std::string> names, uint16_t count = 0)
+{
     Bytes head(8192, 0);
     head[0] = 'M';
     head[1] = 'Z';
@@ -41,14 +42,16 @@ struct OffsetCase {
 
 class PeOffset : public ::testing::TestWithParam<OffsetCase> {};
 
-TEST_P(PeOffset, MustBe64To4096) {
+TEST_P(PeOffset, MustBe64To4096)
+{
     SetupSection section;
     EXPECT_EQ(locateSetupSection(peHead(GetParam().peOffset, kFour), 1 << 20, section), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, PeOffset,
                          ::testing::Values(OffsetCase{63, Code::PeOffsetOutOfRange}, OffsetCase{64, Code::Ok},
-                                           OffsetCase{4096, Code::Ok}, OffsetCase{4097, Code::PeOffsetOutOfRange}));
+                                           OffsetCase{4096, Code::Ok},
+                                           OffsetCase{4097, Code::PeOffsetOutOfRange}));
 
 struct CountCase {
     uint16_t count;
@@ -57,7 +60,8 @@ struct CountCase {
 
 class SectionCount : public ::testing::TestWithParam<CountCase> {};
 
-TEST_P(SectionCount, MustBe4To99) {
+TEST_P(SectionCount, MustBe4To99)
+{
     SetupSection section;
     std::vector<std::string> names(GetParam().count, ".text");
     names.back() = ".setup";
@@ -66,18 +70,22 @@ TEST_P(SectionCount, MustBe4To99) {
 
 INSTANTIATE_TEST_SUITE_P(Bounds, SectionCount,
                          ::testing::Values(CountCase{3, Code::SectionCountOutOfRange}, CountCase{4, Code::Ok},
-                                           CountCase{99, Code::Ok}, CountCase{100, Code::SectionCountOutOfRange}));
+                                           CountCase{99, Code::Ok},
+                                           CountCase{100, Code::SectionCountOutOfRange}));
 
-TEST(LocateSection, TakesTheFirstOfTwoSetupSections) {
+TEST(LocateSection, TakesTheFirstOfTwoSetupSections)
+{
     SetupSection section;
-    ASSERT_EQ(locateSetupSection(peHead(128, {".text", ".setup", ".data", ".setup"}), 1 << 20, section), Code::Ok);
+    ASSERT_EQ(locateSetupSection(peHead(128, {".text", ".setup", ".data", ".setup"}), 1 << 20, section),
+              Code::Ok);
     EXPECT_EQ(section.rawOffset, 0x2000u);
     EXPECT_EQ(section.virtualAddress, 0x20000u);
     EXPECT_EQ(section.rawSize, 0x200u);
     EXPECT_EQ(section.entryOffset, sectionTableOffset(128, kOptionalHeaderSize) + kSectionEntrySize);
 }
 
-TEST(LocateSection, NameIsReadAsZeroTerminatedText) {
+TEST(LocateSection, NameIsReadAsZeroTerminatedText)
+{
     SetupSection section;
     EXPECT_EQ(locateSetupSection(peHead(128, {".a", ".b", ".c", ".setupX"}), 1 << 20, section),
               Code::NoInstallationData);
@@ -85,17 +93,20 @@ TEST(LocateSection, NameIsReadAsZeroTerminatedText) {
               Code::NoInstallationData);
     EXPECT_EQ(locateSetupSection(peHead(128, {".a", ".b", ".c", ".setu"}), 1 << 20, section),
               Code::NoInstallationData);
-    EXPECT_EQ(locateSetupSection(peHead(128, {".a", ".b", ".c", std::string(".setup\0X", 8)}), 1 << 20, section),
-              Code::Ok);
+    EXPECT_EQ(
+        locateSetupSection(peHead(128, {".a", ".b", ".c", std::string(".setup\0X", 8)}), 1 << 20, section),
+        Code::Ok);
 }
 
-TEST(LocateSection, SectionsBeyondTheCountAreNotSearched) {
+TEST(LocateSection, SectionsBeyondTheCountAreNotSearched)
+{
     SetupSection section;
     EXPECT_EQ(locateSetupSection(peHead(128, {".a", ".b", ".c", ".d", ".setup"}, 4), 1 << 20, section),
               Code::NoInstallationData);
 }
 
-TEST(LocateSection, RawOffsetZeroAndBeyondTheFile) {
+TEST(LocateSection, RawOffsetZeroAndBeyondTheFile)
+{
     Bytes head = peHead(128, kFour);
     const uint32_t entry = sectionTableOffset(128, kOptionalHeaderSize) + 3 * kSectionEntrySize;
     SetupSection section;
@@ -105,7 +116,8 @@ TEST(LocateSection, RawOffsetZeroAndBeyondTheFile) {
     EXPECT_EQ(locateSetupSection(head, 0x4000, section), Code::SectionRawOffsetZero);
 }
 
-TEST(LocateSection, UnreadableHeaderFields) {
+TEST(LocateSection, UnreadableHeaderFields)
+{
     SetupSection section;
     EXPECT_EQ(locateSetupSection(Bytes(61, 0), 61, section), Code::PeOffsetOutOfRange);
     Bytes head = peHead(128, kFour);

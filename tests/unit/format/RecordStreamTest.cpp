@@ -12,7 +12,8 @@ namespace format {
 namespace {
 
 // A data area of stored (uncompressed, not enciphered) blocks.
-Bytes dataArea(const std::vector<Bytes>& pieces) {
+Bytes dataArea(const std::vector<Bytes>& pieces)
+{
     ByteWriter area;
     for (const Bytes& piece : pieces) {
         area.i32(static_cast<int32_t>(piece.size()));
@@ -22,7 +23,8 @@ Bytes dataArea(const std::vector<Bytes>& pieces) {
     return area.take();
 }
 
-Bytes streamEntry(const FileRecord& record) {
+Bytes streamEntry(const FileRecord& record)
+{
     ByteWriter fields;
     writeFileRecordFields(fields, record, checksum(record.content));
     ByteWriter entry;
@@ -31,14 +33,16 @@ Bytes streamEntry(const FileRecord& record) {
     return entry.take();
 }
 
-FileRecord smallRecord() {
+FileRecord smallRecord()
+{
     FileRecord record;
     record.name.push_back('a');  // (assigning a literal trips a false GCC 12 -Wrestrict warning)
     record.content = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     return record;
 }
 
-TEST(RecordStream, RecordAcrossTwoBlocksNeedsTheSecond) {
+TEST(RecordStream, RecordAcrossTwoBlocksNeedsTheSecond)
+{
     const Bytes entry = streamEntry(smallRecord());
     const Bytes first(entry.begin(), entry.end() - 10);
     const Bytes second(entry.end() - 10, entry.end());  // the 10 content bytes... and the checksum's start
@@ -58,20 +62,25 @@ TEST(RecordStream, RecordAcrossTwoBlocksNeedsTheSecond) {
     EXPECT_EQ(broken.next(record), Code::BlockChecksumMismatch);
 }
 
-TEST(RecordStream, BlockMayHoldSeveralRecordsAndEndInsideOne) {
+TEST(RecordStream, BlockMayHoldSeveralRecordsAndEndInsideOne)
+{
     const Bytes entry = streamEntry(smallRecord());
     Bytes all;
-    for (int i = 0; i < 3; ++i) all.insert(all.end(), entry.begin(), entry.end());
-    const Bytes area = dataArea({Bytes(all.begin(), all.begin() + static_cast<ptrdiff_t>(entry.size() * 2 + 3)),
-                                 Bytes(all.begin() + static_cast<ptrdiff_t>(entry.size() * 2 + 3), all.end())});
+    for (int i = 0; i < 3; ++i)
+        all.insert(all.end(), entry.begin(), entry.end());
+    const Bytes area =
+        dataArea({Bytes(all.begin(), all.begin() + static_cast<ptrdiff_t>(entry.size() * 2 + 3)),
+                  Bytes(all.begin() + static_cast<ptrdiff_t>(entry.size() * 2 + 3), all.end())});
     const std::vector<int32_t> sizes = {10, 10, 10};
     RecordStream stream(area, sizes, {});
     FileRecord record;
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(stream.next(record), Code::Ok) << i;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(stream.next(record), Code::Ok) << i;
     EXPECT_EQ(stream.finish(), Code::Ok);
 }
 
-TEST(RecordStream, BlockFrameChecks) {
+TEST(RecordStream, BlockFrameChecks)
+{
     const std::vector<int32_t> sizes = {10};
     FileRecord record;
     ByteWriter negative;
@@ -86,7 +95,8 @@ TEST(RecordStream, BlockFrameChecks) {
     EXPECT_EQ(RecordStream({}, sizes, {}).next(record), Code::BlockLengthNotPositive);
 }
 
-TEST(RecordStream, CallBeyondTheTableFindsNothingExpected) {
+TEST(RecordStream, CallBeyondTheTableFindsNothingExpected)
+{
     const Bytes area = dataArea({streamEntry(smallRecord())});
     const std::vector<int32_t> sizes = {10};
     RecordStream stream(area, sizes, {});
@@ -95,7 +105,8 @@ TEST(RecordStream, CallBeyondTheTableFindsNothingExpected) {
     EXPECT_EQ(stream.next(record), Code::RecordStreamBytesLeft);
 }
 
-TEST(FileRecordCodec, ContentSizeChecksOfTheRecord) {
+TEST(FileRecordCodec, ContentSizeChecksOfTheRecord)
+{
     ByteWriter fields;
     writeFileRecordFields(fields, smallRecord(), checksum(smallRecord().content));
     FileRecord record;
@@ -107,7 +118,8 @@ TEST(FileRecordCodec, ContentSizeChecksOfTheRecord) {
     EXPECT_EQ(parseFileRecord(fields.data(), kMaxContentSize, record), Code::ContentChecksumMismatch);
 }
 
-TEST(FileRecordCodec, OptionalFieldsFollowFlagsAndKind) {
+TEST(FileRecordCodec, OptionalFieldsFollowFlagsAndKind)
+{
     FileRecord plain = smallRecord();
     plain.shortcutIcon = "ignored";  // not stored: flags & 3 == 0
     plain.kindParameter = 9;         // not stored: kind != 11
@@ -130,7 +142,8 @@ TEST(FileRecordCodec, OptionalFieldsFollowFlagsAndKind) {
     EXPECT_EQ(read, full);
 }
 
-TEST(ArchiveReader, ScriptMustLieInsideTheArchive) {
+TEST(ArchiveReader, ScriptMustLieInsideTheArchive)
+{
     WriteResult archive = writeArchive(test::sampleContents({}), {}, 0);
     ASSERT_TRUE(archive.ok);
     ArchiveReader reader;
@@ -141,7 +154,8 @@ TEST(ArchiveReader, ScriptMustLieInsideTheArchive) {
     EXPECT_EQ(cut.open(ByteView(archive.bytes).first(20)), Code::ScriptSizeOutOfRange);
 }
 
-TEST(ArchiveReader, DataAreaInTheImageMustBeThere) {
+TEST(ArchiveReader, DataAreaInTheImageMustBeThere)
+{
     WriteResult archive = writeArchive(test::sampleContents({}), {}, 0);
     ArchiveReader reader;
     ASSERT_EQ(reader.open(archive.bytes), Code::Ok);
@@ -151,14 +165,16 @@ TEST(ArchiveReader, DataAreaInTheImageMustBeThere) {
     EXPECT_EQ(cut.beginDataAreaInImage(true), Code::DataAreaLengthMismatch);
 }
 
-TEST(ArchiveReader, DataAreaFromTheFileMustHaveItsExactLength) {
+TEST(ArchiveReader, DataAreaFromTheFileMustHaveItsExactLength)
+{
     WriteResult archive = writeArchive(test::sampleContents({}), {}, 0);
     ArchiveReader reader;
     ASSERT_EQ(reader.open(archive.bytes), Code::Ok);
     const uint64_t fileSize = 0x1000 + archive.bytes.size();
     EXPECT_EQ(reader.checkFileDataLength(fileSize, 0x1000), Code::Ok);
     EXPECT_EQ(reader.checkFileDataLength(fileSize + 1, 0x1000), Code::DataAreaLengthMismatch);
-    EXPECT_EQ(reader.checkFileDataLength(reader.fileDataStart(0x1000) - 1, 0x1000), Code::DataAreaLengthMismatch);
+    EXPECT_EQ(reader.checkFileDataLength(reader.fileDataStart(0x1000) - 1, 0x1000),
+              Code::DataAreaLengthMismatch);
 }
 
 }  // namespace

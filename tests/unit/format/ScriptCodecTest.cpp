@@ -13,30 +13,38 @@ namespace {
 using test::fullScript;
 using test::minimalScript;
 
-Code decode(const Bytes& inflated, Script& script) { return readScript(inflated, checksum(inflated), script); }
+Code decode(const Bytes& inflated, Script& script)
+{
+    return readScript(inflated, checksum(inflated), script);
+}
 
-Code decode(const Script& written) {
+Code decode(const Script& written)
+{
     Script read;
     return decode(writeScript(written), read);
 }
 
-Script roundTrip(const Script& written) {
+Script roundTrip(const Script& written)
+{
     Script read;
     EXPECT_EQ(decode(writeScript(written), read), Code::Ok);
     return read;
 }
 
-TEST(ScriptCodec, EveryFieldRoundTrips) {
+TEST(ScriptCodec, EveryFieldRoundTrips)
+{
     const Script written = fullScript();
     EXPECT_EQ(roundTrip(written), written);
 }
 
-TEST(ScriptCodec, MinimalScriptRoundTrips) {
+TEST(ScriptCodec, MinimalScriptRoundTrips)
+{
     const Script written = minimalScript();
     EXPECT_EQ(roundTrip(written), written);
 }
 
-TEST(ScriptCodec, StringAreaIsStringByStringInEveryLanguage) {
+TEST(ScriptCodec, StringAreaIsStringByStringInEveryLanguage)
+{
     Script s = minimalScript();
     s.languageNames = {u"English", u"Deutsch"};
     s.stringsPerLanguage = 3;
@@ -48,13 +56,15 @@ TEST(ScriptCodec, StringAreaIsStringByStringInEveryLanguage) {
     const Bytes bytes = writeScript(s);
     // The six texts follow the two names directly, in that order.
     ByteWriter expected;
-    for (auto* text : {u"English", u"Deutsch", u"0e", u"0d", u"1e", u"1d", u"2e", u"2d"}) expected.wtext(text);
+    for (auto* text : {u"English", u"Deutsch", u"0e", u"0d", u"1e", u"1d", u"2e", u"2d"})
+        expected.wtext(text);
     expected.u32(kScriptEndMarker);
     ASSERT_GE(bytes.size(), expected.size());
     EXPECT_TRUE(std::equal(expected.data().begin(), expected.data().end(), bytes.end() - expected.size()));
 }
 
-TEST(ScriptCodec, CopyrightFieldIsOneByteWhenZero) {
+TEST(ScriptCodec, CopyrightFieldIsOneByteWhenZero)
+{
     Script withCopyright = minimalScript();
     withCopyright.copyrightPos = 1;
     withCopyright.copyrightText = u"(c)";
@@ -66,7 +76,8 @@ TEST(ScriptCodec, CopyrightFieldIsOneByteWhenZero) {
     EXPECT_EQ(roundTrip(without).copyrightColor, 0u);
 }
 
-TEST(ScriptCodec, MasterProductOnlyWithBit16) {
+TEST(ScriptCodec, MasterProductOnlyWithBit16)
+{
     Script s = minimalScript();
     s.masterUninstallKey = "Master";
     s.desktopFolderName = "Desk";
@@ -79,7 +90,8 @@ TEST(ScriptCodec, MasterProductOnlyWithBit16) {
     EXPECT_EQ(roundTrip(s).masterUninstallKey, "Master");
 }
 
-TEST(ScriptCodec, UninstallerIconOnlyWithBit2) {
+TEST(ScriptCodec, UninstallerIconOnlyWithBit2)
+{
     Script s = minimalScript();
     s.uninstallerIcon = {1, 2};
     EXPECT_TRUE(roundTrip(s).uninstallerIcon.empty());
@@ -87,14 +99,16 @@ TEST(ScriptCodec, UninstallerIconOnlyWithBit2) {
     EXPECT_EQ(roundTrip(s).uninstallerIcon, (Bytes{1, 2}));
 }
 
-TEST(ScriptCodec, LocalisedLineBreaksBecomeCrLf) {
+TEST(ScriptCodec, LocalisedLineBreaksBecomeCrLf)
+{
     Script s = minimalScript();
     s.stringsPerLanguage = 1;
     s.localisedStrings = {u"a\nb\rc\n\rd\r\ne\r\n\rf"};
     EXPECT_EQ(roundTrip(s).localisedStrings[0], u"a\r\nb\r\nc\r\nd\r\ne\r\n\r\nf");
 }
 
-TEST(ScriptCodec, DeletionListEndsOnlyAtItsOwnSentinel) {
+TEST(ScriptCodec, DeletionListEndsOnlyAtItsOwnSentinel)
+{
     Script s = minimalScript();
     s.conditionalDeletions = {{"~~THE~END~~", 1, "v", 2}};  // the other list's end text
     s.programsToClose = {{"~~THE END~~", "t", "p", 1, 1}};  // and the reverse
@@ -103,7 +117,8 @@ TEST(ScriptCodec, DeletionListEndsOnlyAtItsOwnSentinel) {
     EXPECT_EQ(read.programsToClose, s.programsToClose);
 }
 
-TEST(ScriptCodec, ListLimitsAcceptTheLastAllowedEntry) {
+TEST(ScriptCodec, ListLimitsAcceptTheLastAllowedEntry)
+{
     Script s = minimalScript();
     s.conditionalDeletions.resize(1001, {"x", 0, "", 0});
     s.programsToClose.resize(1000, {"c", "", "", 0, 0});
@@ -131,7 +146,8 @@ struct LimitCase {
 
 class ScriptLimits : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(ScriptLimits, StopWithTheirCode) {
+TEST_P(ScriptLimits, StopWithTheirCode)
+{
     Script s = minimalScript();
     GetParam().damage(s);
     EXPECT_EQ(decode(s), GetParam().expected);
@@ -145,35 +161,43 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"BitmapSize", [](Script& s) { s.bitmapSize = 101; }, Code::BitmapSizeOutOfRange},
         LimitCase{"Licences", [](Script& s) { s.licenceTexts.resize(21); }, Code::LicenceCountOutOfRange},
         LimitCase{"Readmes", [](Script& s) { s.readmeTexts.resize(21); }, Code::ReadmeCountOutOfRange},
-        LimitCase{"Deletions", [](Script& s) { s.conditionalDeletions.resize(1002, {"x", 0, "", 0}); },
+        LimitCase{"Deletions",
+                  [](Script& s) {
+                      s.conditionalDeletions.resize(1002, {"x", 0, "", 0});
+                  },
                   Code::TooManyConditionalDeletions},
         LimitCase{"Associations", [](Script& s) { s.fileAssociations.resize(1001); },
                   Code::AssociationCountOutOfRange},
         LimitCase{"Shortcuts", [](Script& s) { s.shortcuts.resize(1001); }, Code::ShortcutCountOutOfRange},
         LimitCase{"UninstallValues", [](Script& s) { s.uninstallValues.resize(1001); },
                   Code::UninstallValueCountOutOfRange},
-        LimitCase{"ProgramsToClose", [](Script& s) { s.programsToClose.resize(1001, {"c", "", "", 0, 0}); },
+        LimitCase{"ProgramsToClose",
+                  [](Script& s) {
+                      s.programsToClose.resize(1001, {"c", "", "", 0, 0});
+                  },
                   Code::TooManyProgramsToClose},
         LimitCase{"NoLanguage", [](Script& s) { s.languageNames.clear(), s.localisedStrings.clear(); },
                   Code::LanguageCountOutOfRange},
-        LimitCase{"Languages",
-                  [](Script& s) { s.languageNames.resize(201), s.localisedStrings.resize(201); },
+        LimitCase{"Languages", [](Script& s) { s.languageNames.resize(201), s.localisedStrings.resize(201); },
                   Code::LanguageCountOutOfRange},
         // Even with everything else well formed.
         LimitCase{"NoString", [](Script& s) { s.stringsPerLanguage = 0, s.localisedStrings.clear(); },
                   Code::StringCountOutOfRange},
-        LimitCase{"Strings", [](Script& s) { s.stringsPerLanguage = 10001, s.localisedStrings.resize(10001); },
+        LimitCase{"Strings",
+                  [](Script& s) { s.stringsPerLanguage = 10001, s.localisedStrings.resize(10001); },
                   Code::StringCountOutOfRange}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScriptCodec, FirstFailedCheckWins) {
+TEST(ScriptCodec, FirstFailedCheckWins)
+{
     Script s = minimalScript();
     s.statusMinimumMs = 10000;  // field 7
     s.bitmapSize = 101;         // field 22
     EXPECT_EQ(decode(s), Code::StatusTimeOutOfRange);
 }
 
-TEST(ScriptCodec, ChecksumIsTestedAfterFieldSixRightAfterTheHook) {
+TEST(ScriptCodec, ChecksumIsTestedAfterFieldSixRightAfterTheHook)
+{
     Script s = minimalScript();
     s.statusMinimumMs = 10000;
     const Bytes bytes = writeScript(s);
@@ -185,35 +209,40 @@ TEST(ScriptCodec, ChecksumIsTestedAfterFieldSixRightAfterTheHook) {
     EXPECT_EQ(read.progressPlacement, s.progressPlacement);
 }
 
-TEST(ScriptCodec, ShortScriptFailsAtTheEndMarker) {
+TEST(ScriptCodec, ShortScriptFailsAtTheEndMarker)
+{
     Bytes bytes = writeScript(minimalScript());
     bytes.resize(bytes.size() - 1);
     Script read;
     EXPECT_EQ(decode(bytes, read), Code::BadEndMarker);
 }
 
-TEST(ScriptCodec, WrongEndMarker) {
+TEST(ScriptCodec, WrongEndMarker)
+{
     Bytes bytes = writeScript(minimalScript());
     bytes.back() ^= 1;
     Script read;
     EXPECT_EQ(decode(bytes, read), Code::BadEndMarker);
 }
 
-TEST(ScriptCodec, NegativeBlobLengthCannotBeRead) {
+TEST(ScriptCodec, NegativeBlobLengthCannotBeRead)
+{
     Script s = minimalScript();
     s.productIcon = {1, 2, 3, 4};  // field 77, just before the list of field 78
     Bytes bytes = writeScript(s);
     const Bytes tail = writeScript(minimalScript());
     // Find field 77's length (4) by comparing with the script without the icon.
     size_t at = 0;
-    while (bytes[at] == tail[at]) ++at;
+    while (bytes[at] == tail[at])
+        ++at;
     ASSERT_EQ(loadU32(bytes, at), 4u);
     storeU32(bytes, at, 0xFFFFFFFF);
     Script read;
     EXPECT_EQ(decode(bytes, read), Code::BadEndMarker);
 }
 
-TEST(ScriptCodec, EmptyScriptStopsAtTheFirstCheckThatZerosFail) {
+TEST(ScriptCodec, EmptyScriptStopsAtTheFirstCheckThatZerosFail)
+{
     Script read;
     EXPECT_EQ(readScript({}, checksum({}), read), Code::TooManyConditionalDeletions);
 }

@@ -5,7 +5,8 @@
 namespace format {
 namespace {
 
-TEST(SectionLayout, PlainArchiveIsPaddedInsideToWholeUnits) {
+TEST(SectionLayout, PlainArchiveIsPaddedInsideToWholeUnits)
+{
     for (bool inFile : {false, true}) {
         const SectionLayout layout = layoutSection(47, 1000, 3000, false, inFile, 0x1000);
         EXPECT_EQ(layout.scriptPadding, 0x1000u - 4047u);
@@ -16,7 +17,8 @@ TEST(SectionLayout, PlainArchiveIsPaddedInsideToWholeUnits) {
     EXPECT_EQ(layoutSection(48, 0x1000 - 48, 0, false, false, 0x1000).scriptPadding, 0u);
 }
 
-TEST(SectionLayout, EncipheredArchiveIsPaddedAfterItInTheImage) {
+TEST(SectionLayout, EncipheredArchiveIsPaddedAfterItInTheImage)
+{
     const SectionLayout layout = layoutSection(55, 1000, 3000, true, false, 0x1000);
     EXPECT_EQ(layout.scriptPadding, 0u);
     EXPECT_EQ(layout.archiveSize, 4055u);
@@ -25,7 +27,8 @@ TEST(SectionLayout, EncipheredArchiveIsPaddedAfterItInTheImage) {
     EXPECT_EQ(layout.sectionPadding(), 0x1000u - 4055u);
 }
 
-TEST(SectionLayout, EncipheredArchiveWithTheDataInTheFileStaysUnaligned) {
+TEST(SectionLayout, EncipheredArchiveWithTheDataInTheFileStaysUnaligned)
+{
     const SectionLayout layout = layoutSection(55, 1000, 3000, true, true, 0x1000);
     EXPECT_EQ(layout.rawSize, 4055u);
     EXPECT_EQ(layout.sectionPadding(), 0u);

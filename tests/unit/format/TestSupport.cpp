@@ -8,16 +8,19 @@
 
 namespace format::test {
 
-const Bytes& stubExecutable() {
+const Bytes& stubExecutable()
+{
     static const Bytes stub = [] {
         std::ifstream in(FORMAT_TEST_STUB, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot open the test stub " FORMAT_TEST_STUB);
+        if (!in)
+            throw std::runtime_error("cannot open the test stub " FORMAT_TEST_STUB);
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }();
     return stub;
 }
 
-Script minimalScript() {
+Script minimalScript()
+{
     Script s;
     s.productName = "Minimal";
     s.languageNames = {u"English"};
@@ -26,9 +29,11 @@ Script minimalScript() {
     return s;
 }
 
-Script fullScript() {
+Script fullScript()
+{
     Script s;
-    s.productFlags = kUninstallRecordFlag | kCompressedFlag | kMasterProductFlag | (1ull << 63) | (1ull << 40);
+    s.productFlags =
+        kUninstallRecordFlag | kCompressedFlag | kMasterProductFlag | (1ull << 63) | (1ull << 40);
     s.automaticMode = 2;
     s.taskbarText = "Taskbar";
     s.displayTitle = u"Display \u00e9 title";
@@ -84,7 +89,8 @@ Script fullScript() {
     s.uninstallBatch2 = "echo u2";
     s.upgradeBatch = "echo upgrade";
     s.reinstallBatch = "echo reinstall";
-    for (size_t i = 0; i < s.unused51.size(); ++i) s.unused51[i] = static_cast<uint8_t>(i + 1);
+    for (size_t i = 0; i < s.unused51.size(); ++i)
+        s.unused51[i] = static_cast<uint8_t>(i + 1);
     s.excludedSystems = 0x30;
     s.dataAreaInFile = 0;
     s.exitDocument = "readme.txt";
@@ -106,8 +112,8 @@ Script fullScript() {
     s.conditionalDeletions = {{"*.tmp", 1, "2024-01-01", 3}, {"old.dll", 0, "", 0}};
     s.fileAssociations = {{1, ".prd", "Product.Doc", "Product document", "open", "&Open",
                            "\"%InstallDir%\\product.exe\" \"%1\"", u"Deutsch", "product.ico"}};
-    s.shortcuts = {{"%InstallDir%\\product.exe", "Product \xc3\xa9", "icon.ico", "-x", "%InstallDir%", 1, 1, 0,
-                    "Other", 3, 1}};
+    s.shortcuts = {{"%InstallDir%\\product.exe", "Product \xc3\xa9", "icon.ico", "-x", "%InstallDir%", 1, 1,
+                    0, "Other", 3, 1}};
     s.driveRootCommand = u"run.exe";
     s.driveRootName = "Root \xc3\xa9";
     s.taskbarPinCommand = u"pin.exe";
@@ -121,7 +127,8 @@ Script fullScript() {
     return s;
 }
 
-std::vector<FileRecord> sampleFiles() {
+std::vector<FileRecord> sampleFiles()
+{
     std::vector<FileRecord> files(4);
     files[0].name = "product.exe";
     files[0].kind = 0;
@@ -132,7 +139,8 @@ std::vector<FileRecord> sampleFiles() {
     files[0].shortcutArguments = "-run";
     files[0].targetFolder = "bin";
     files[0].shortcutWorkingDirectory = "%InstallDir%";
-    for (int i = 0; i < 70000; ++i) files[0].content.push_back(static_cast<uint8_t>("compressible "[i % 13]));
+    for (int i = 0; i < 70000; ++i)
+        files[0].content.push_back(static_cast<uint8_t>("compressible "[i % 13]));
 
     files[1].name = "|empty \xc3\xa9.txt";
     files[1].attributes = 0x20;
@@ -151,10 +159,12 @@ std::vector<FileRecord> sampleFiles() {
     return files;
 }
 
-ArchiveContents sampleContents(const Layout& layout) {
+ArchiveContents sampleContents(const Layout& layout)
+{
     ArchiveContents contents;
     contents.script = fullScript();
-    if (!layout.compressed) contents.script.productFlags &= ~kCompressedFlag;
+    if (!layout.compressed)
+        contents.script.productFlags &= ~kCompressedFlag;
     contents.script.dataAreaInFile = layout.dataInFile ? 1 : 0;
     contents.files = sampleFiles();
     contents.productFlags2 = kStripSectionFlag | (layout.enciphered ? kCipherFlag : 0);

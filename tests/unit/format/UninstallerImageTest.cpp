@@ -17,7 +17,8 @@ struct Sample {
     SetupSection section;
 };
 
-Sample sample() {
+Sample sample()
+{
     Sample s;
     s.file.assign(0x400 + 3 * 0x200, 0);
     storeU16(s.file, kPe + kSectionCountField, 3);
@@ -34,7 +35,8 @@ Sample sample() {
     return s;
 }
 
-TEST(StripSetupSection, CutsTheSectionAndFixesTheHeaders) {
+TEST(StripSetupSection, CutsTheSectionAndFixesTheHeaders)
+{
     const Sample s = sample();
     Bytes image;
     ASSERT_EQ(stripSetupSection(s.file, s.section, image), Code::Ok);
@@ -50,10 +52,12 @@ TEST(StripSetupSection, CutsTheSectionAndFixesTheHeaders) {
     EXPECT_EQ(image[0x400], 1);
     // The freed slot is cleared.
     EXPECT_TRUE(std::all_of(image.begin() + kTable + 2 * kSectionEntrySize,
-                            image.begin() + kTable + 3 * kSectionEntrySize, [](uint8_t b) { return b == 0; }));
+                            image.begin() + kTable + 3 * kSectionEntrySize,
+                            [](uint8_t b) { return b == 0; }));
 }
 
-TEST(StripSetupSection, StubBytesUnreadable) {
+TEST(StripSetupSection, StubBytesUnreadable)
+{
     Sample s = sample();
     Bytes image;
     s.section.rawOffset = static_cast<uint32_t>(s.file.size() + 1);
@@ -62,14 +66,16 @@ TEST(StripSetupSection, StubBytesUnreadable) {
     EXPECT_EQ(stripSetupSection(s.file, s.section, image), Code::StubUnreadable);
 }
 
-TEST(StripSetupSection, BytesAfterTheSectionUnreadable) {
+TEST(StripSetupSection, BytesAfterTheSectionUnreadable)
+{
     Sample s = sample();
     s.section.rawSize = 0x401;
     Bytes image;
     EXPECT_EQ(stripSetupSection(s.file, s.section, image), Code::AfterSectionUnreadable);
 }
 
-TEST(UninstallerImage, WholeFileWithoutTheStripFlag) {
+TEST(UninstallerImage, WholeFileWithoutTheStripFlag)
+{
     const Sample s = sample();
     ArchiveHeader header;
     Bytes image;
@@ -80,18 +86,21 @@ TEST(UninstallerImage, WholeFileWithoutTheStripFlag) {
     EXPECT_EQ(image.size(), s.file.size() - 0x200);
 }
 
-TEST(UninstallerImage, StubChecksumOnlyWithItsFlag) {
+TEST(UninstallerImage, StubChecksumOnlyWithItsFlag)
+{
     const Sample s = sample();
     ArchiveHeader header;
     header.stubChecksum = stubChecksum(s.file, s.section);
     Bytes image;
     EXPECT_EQ(uninstallerImage(s.file, s.section, header, kStubChecksumFlag, image), Code::Ok);
     ++header.stubChecksum;
-    EXPECT_EQ(uninstallerImage(s.file, s.section, header, kStubChecksumFlag, image), Code::StubChecksumMismatch);
+    EXPECT_EQ(uninstallerImage(s.file, s.section, header, kStubChecksumFlag, image),
+              Code::StubChecksumMismatch);
     EXPECT_EQ(uninstallerImage(s.file, s.section, header, 0, image), Code::Ok);
 }
 
-TEST(UninstallerImage, StubChecksumStartsAfterThePeChecksumField) {
+TEST(UninstallerImage, StubChecksumStartsAfterThePeChecksumField)
+{
     Sample s = sample();
     const uint32_t before = stubChecksum(s.file, s.section);
     s.file[kPe + kStubChecksumStart - 1] ^= 0xFF;  // inside the PE checksum field

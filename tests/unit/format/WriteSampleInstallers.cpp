@@ -8,7 +8,8 @@
 #include <fstream>
 #include <string>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     using namespace format;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
@@ -17,8 +18,8 @@ int main(int argc, char** argv) {
     for (bool compressed : {false, true}) {
         for (bool enciphered : {false, true}) {
             for (bool dataInFile : {false, true}) {
-                const WriteResult written =
-                    writeInstaller(test::stubExecutable(), test::sampleContents({compressed, enciphered, dataInFile}));
+                const WriteResult written = writeInstaller(
+                    test::stubExecutable(), test::sampleContents({compressed, enciphered, dataInFile}));
                 if (!written.ok) {
                     std::fprintf(stderr, "%s\n", written.error.c_str());
                     return 1;
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
                 std::ofstream out(name, std::ios::binary);
                 out.write(reinterpret_cast<const char*>(written.bytes.data()),
                           static_cast<std::streamsize>(written.bytes.size()));
-                if (!out) return 1;
+                if (!out)
+                    return 1;
             }
         }
     }

@@ -5,7 +5,8 @@
 namespace format {
 namespace {
 
-Bytes pseudoRandom(size_t size) {
+Bytes pseudoRandom(size_t size)
+{
     Bytes data(size);
     uint32_t state = 7;
     for (uint8_t& byte : data) {
@@ -15,33 +16,38 @@ Bytes pseudoRandom(size_t size) {
     return data;
 }
 
-TEST(ZlibStream, RoundTripsAcrossManyPieces) {
+TEST(ZlibStream, RoundTripsAcrossManyPieces)
+{
     const Bytes plain = pseudoRandom(5 * kZlibPiece + 123);  // incompressible: many pieces both ways
     const Bytes stored = deflateBytes(plain, 6);
     EXPECT_GT(stored.size(), 3 * kZlibPiece);
     EXPECT_EQ(inflateBytes(stored), plain);
 }
 
-TEST(ZlibStream, EmptyInputIsAValidStream) {
+TEST(ZlibStream, EmptyInputIsAValidStream)
+{
     const Bytes stored = deflateBytes({}, 9);
     EXPECT_EQ(stored[0], 0x78);
     EXPECT_EQ(inflateBytes(stored), Bytes{});
 }
 
-TEST(ZlibStream, BytesAfterTheStreamEndAreIgnored) {
+TEST(ZlibStream, BytesAfterTheStreamEndAreIgnored)
+{
     const Bytes plain(100000, 'x');
     Bytes stored = deflateBytes(plain, 6);
     stored.resize(stored.size() + 3 * kZlibPiece, 0xEE);
     EXPECT_EQ(inflateBytes(stored), plain);
 }
 
-TEST(ZlibStream, ErrorReportedByZlibFails) {
+TEST(ZlibStream, ErrorReportedByZlibFails)
+{
     Bytes stored = deflateBytes(Bytes(10, 'a'), 6);
     stored[0] ^= 0xFF;
     EXPECT_FALSE(inflateBytes(stored).has_value());
 }
 
-TEST(ZlibStream, StreamCutShortYieldsWhatItHeld) {
+TEST(ZlibStream, StreamCutShortYieldsWhatItHeld)
+{
     const Bytes plain = pseudoRandom(3 * kZlibPiece);
     Bytes stored = deflateBytes(plain, 6);
     stored.resize(stored.size() / 2);

@@ -45,7 +45,10 @@ void SetClassesText(const std::wstring& subKey, const wchar_t* name, const std::
     RegCloseKey(key);
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
 
 std::string TemporaryLogText()
 {
@@ -200,7 +203,8 @@ TEST_F(AssociationsTest, EmptyTypeNameExtendsTheCurrentTypeWithoutItsDescription
     EXPECT_EQ(ClassesText(otherType_), L"Their description");
     EXPECT_EQ(ClassesText(otherType_ + L"\\shell\\print\\command"), command_);
     EXPECT_EQ(Summary(), "");
-    EXPECT_EQ(std::string(AssociationRecordText().Data()), Ext() + "~!~" + Narrow(otherType_) + "~!~print~!~\r\n");
+    EXPECT_EQ(std::string(AssociationRecordText().Data()),
+              Ext() + "~!~" + Narrow(otherType_) + "~!~print~!~\r\n");
 }
 
 TEST_F(AssociationsTest, NameWithBangIsTheFallbackForAnExtensionWithoutType)

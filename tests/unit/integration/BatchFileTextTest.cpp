@@ -9,7 +9,10 @@
 
 namespace {
 
-std::string Bytes(const String& s) { return std::string(s.Data(), static_cast<size_t>(s.Length())); }
+std::string Bytes(const String& s)
+{
+    return std::string(s.Data(), static_cast<size_t>(s.Length()));
+}
 
 struct PauseCase {
     const char* text;
@@ -27,15 +30,12 @@ TEST_P(PauseLines, OnlyLinesThatArePauseGo)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PauseLines,
-    ::testing::Values(PauseCase{"pause", ""},
-                      PauseCase{"pause\r\npause\r\n", ""},
+    ::testing::Values(PauseCase{"pause", ""}, PauseCase{"pause\r\npause\r\n", ""},
                       PauseCase{"echo a\r\n  @  Pause \t\r\necho b\r\n", "echo a\r\necho b\r\n"},
                       PauseCase{"echo a\nPAUSE\necho b", "echo a\necho b"},
-                      PauseCase{"echo a\r\nPAUSE", "echo a\r\n"},
-                      PauseCase{"@@pause\r\n", "@@pause\r\n"},
+                      PauseCase{"echo a\r\nPAUSE", "echo a\r\n"}, PauseCase{"@@pause\r\n", "@@pause\r\n"},
                       PauseCase{"pause >nul\r\n", "pause >nul\r\n"},
-                      PauseCase{"echo pause\r\n", "echo pause\r\n"},
-                      PauseCase{"\r\n\r\n", "\r\n\r\n"}));
+                      PauseCase{"echo pause\r\n", "echo pause\r\n"}, PauseCase{"\r\n\r\n", "\r\n\r\n"}));
 
 TEST(BatchEncoding, AsciiTextStaysInTheWesternCodePageEvenWhereUtf8IsTaken)
 {
@@ -63,18 +63,23 @@ TEST(BatchEncoding, LoneLineFeedsBecomeCrLfAndLoneCarriageReturnsStay)
 
 // The names as the batch files define them, in their order.
 constexpr const wchar_t* kNames[] = {
-    L"InstallDir", L"InstallDrive", L"Bits", L"UninstallDir", L"SharedDir",
-    L"InstallerFilepath", L"InstallerDir", L"InstallerFilename", L"InstallerDrive",
-    L"SystemDir", L"DeviceDir", L"MediaDir", L"FavoritesDir", L"FavoritesAllDir",
-    L"FontDir", L"DesktopDir", L"DesktopAllDir", L"DocumentDir", L"DocumentAllDir",
-    L"ProductName", L"ProgramsDir", L"ProgramsDir32", L"ProgramsDir64",
-    L"StartMenuAllDir", L"StartMenuChosen", L"StartMenuDir", L"SMProgramsDir",
-    L"SMProgramsAllDir", L"StartupDir", L"StartupAllDir", L"BootDrive",
-    L"CommonDir", L"CommonDir32", L"CommonDir64", L"Inetpub", L"AppDataDir",
-    L"AppDataAllDir", L"Version", L"OldVersion", L"OldVersionMajor", L"OldVersionMinor",
+    L"InstallDir",      L"InstallDrive",      L"Bits",           L"UninstallDir",
+    L"SharedDir",       L"InstallerFilepath", L"InstallerDir",   L"InstallerFilename",
+    L"InstallerDrive",  L"SystemDir",         L"DeviceDir",      L"MediaDir",
+    L"FavoritesDir",    L"FavoritesAllDir",   L"FontDir",        L"DesktopDir",
+    L"DesktopAllDir",   L"DocumentDir",       L"DocumentAllDir", L"ProductName",
+    L"ProgramsDir",     L"ProgramsDir32",     L"ProgramsDir64",  L"StartMenuAllDir",
+    L"StartMenuChosen", L"StartMenuDir",      L"SMProgramsDir",  L"SMProgramsAllDir",
+    L"StartupDir",      L"StartupAllDir",     L"BootDrive",      L"CommonDir",
+    L"CommonDir32",     L"CommonDir64",       L"Inetpub",        L"AppDataDir",
+    L"AppDataAllDir",   L"Version",           L"OldVersion",     L"OldVersionMajor",
+    L"OldVersionMinor",
 };
 
-std::wstring Wide(const String& s) { return std::wstring(s.DataW(), static_cast<size_t>(s.LengthW())); }
+std::wstring Wide(const String& s)
+{
+    return std::wstring(s.DataW(), static_cast<size_t>(s.LengthW()));
+}
 
 TEST(BatchVariables, EveryVariableInOrderWithTheInstallerDriveColon)
 {

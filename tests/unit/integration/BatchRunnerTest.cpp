@@ -40,7 +40,10 @@ std::string VariableLines()
     return lines;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 // Each test installs into a folder of its own and collects what its batches
 // leave behind in a second one.
@@ -107,13 +110,14 @@ TEST_F(BatchRunnerTest, AsciiBatchIsWesternWithTheVariablesAndItsOutputLandsInTh
 
 TEST_F(BatchRunnerTest, NonAsciiBatchIsUtf8AfterCodePage65001)
 {
-    const std::string commands = CopySelf() + "echo caf\xE9 > \"" + Narrow(outDir_) + "\\caf\xE9.txt\"\r\necho done";
+    const std::string commands =
+        CopySelf() + "echo caf\xE9 > \"" + Narrow(outDir_) + "\\caf\xE9.txt\"\r\necho done";
     // The interpreter's own reading of the UTF-8 text is the console's business;
     // here the file's bytes and the captured output count.
     ASSERT_TRUE(RunBatch(String(commands.c_str()), true, "Post-Installation Batch"));
 
-    EXPECT_EQ(Copy(), "@chcp 65001 >nul\r\n@echo off\r\n" + VariableLines() + CopySelf() + "echo caf\xC3\xA9 > \"" +
-                          Utf8(outDir_) + "\\caf\xC3\xA9.txt\"\r\necho done\r\n");
+    EXPECT_EQ(Copy(), "@chcp 65001 >nul\r\n@echo off\r\n" + VariableLines() + CopySelf() +
+                          "echo caf\xC3\xA9 > \"" + Utf8(outDir_) + "\\caf\xC3\xA9.txt\"\r\necho done\r\n");
     EXPECT_TRUE(Contains(LogContent(), "\r\nRunning Post-Installation Batch...\r\ndone\r\n\r\n"));
     EXPECT_FALSE(BatchFilesIn(installDir_));
 }
@@ -121,7 +125,8 @@ TEST_F(BatchRunnerTest, NonAsciiBatchIsUtf8AfterCodePage65001)
 TEST_F(BatchRunnerTest, PauseLinesGoInAutomaticModeAndWhenHidden)
 {
     const std::string commands = CopySelf() + "pause\r\n @PAUSE\r\necho after";
-    const std::string expected = "@chcp 1252 >nul\r\n@echo off\r\n" + VariableLines() + CopySelf() + "echo after\r\n";
+    const std::string expected =
+        "@chcp 1252 >nul\r\n@echo off\r\n" + VariableLines() + CopySelf() + "echo after\r\n";
 
     ASSERT_TRUE(RunBatch(String(commands.c_str()), true, nullptr));
     EXPECT_EQ(Copy(), expected);
@@ -181,8 +186,9 @@ TEST_F(BatchRunnerTest, MissingInterpreterIsLogged)
 {
     ASSERT_TRUE(SetEnvironmentVariableW(L"COMSPEC", L"C:\\no such folder\\cmd.exe"));
     EXPECT_FALSE(RunBatch(String("echo never"), true, "Pre-Installation Batch"));
-    EXPECT_EQ(LogContent(),
-              "\r\nRunning Pre-Installation Batch...\r\nThe CLI C:\\no such folder\\cmd.exe does not exist!\r\n");
+    EXPECT_EQ(
+        LogContent(),
+        "\r\nRunning Pre-Installation Batch...\r\nThe CLI C:\\no such folder\\cmd.exe does not exist!\r\n");
     EXPECT_FALSE(BatchFilesIn(installDir_));
 }
 
@@ -204,7 +210,8 @@ TEST_F(BatchRunnerTest, InterpreterThatCannotStartIsReportedAndTheFilesGo)
     Installation().automaticMode = true;
     EXPECT_FALSE(RunBatch(String("echo never"), true, "Pre-Installation Batch"));
     const std::string log = LogContent();
-    EXPECT_TRUE(Contains(log, "Unable to launch batch file \"" + Narrow(installDir_) + "\\SETUPBAT.BAT\".\r\n\r\n"))
+    EXPECT_TRUE(
+        Contains(log, "Unable to launch batch file \"" + Narrow(installDir_) + "\\SETUPBAT.BAT\".\r\n\r\n"))
         << log;
     EXPECT_FALSE(BatchFilesIn(installDir_));
 }

@@ -22,10 +22,11 @@ LRESULT CALLBACK Watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     auto* notified = reinterpret_cast<Notified*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     PIDLIST_ABSOLUTE* items = nullptr;
     LONG event = 0;
-    HANDLE lock = SHChangeNotification_Lock(reinterpret_cast<HANDLE>(wParam), static_cast<DWORD>(lParam), &items,
-                                            &event);
+    HANDLE lock = SHChangeNotification_Lock(reinterpret_cast<HANDLE>(wParam), static_cast<DWORD>(lParam),
+                                            &items, &event);
     wchar_t path[MAX_PATH] = {};
-    if (lock != nullptr && (event & SHCNE_UPDATEDIR) && items[0] != nullptr && SHGetPathFromIDListW(items[0], path)) {
+    if (lock != nullptr && (event & SHCNE_UPDATEDIR) && items[0] != nullptr &&
+        SHGetPathFromIDListW(items[0], path)) {
         notified->updateDir = true;
         notified->path = path;
     }
@@ -54,8 +55,8 @@ TEST(DesktopRefresh, ShellIsToldThatTheUsersDesktopChanged)
     PIDLIST_ABSOLUTE folder = nullptr;
     ASSERT_EQ(SHParseDisplayName(desktop.DataW(), nullptr, &folder, 0, nullptr), S_OK);
     SHChangeNotifyEntry entry = {folder, FALSE};
-    const ULONG registration = SHChangeNotifyRegister(window, SHCNRF_ShellLevel | SHCNRF_NewDelivery, SHCNE_UPDATEDIR,
-                                                      kShellChange, 1, &entry);
+    const ULONG registration = SHChangeNotifyRegister(window, SHCNRF_ShellLevel | SHCNRF_NewDelivery,
+                                                      SHCNE_UPDATEDIR, kShellChange, 1, &entry);
     ASSERT_NE(registration, 0u);
 
     RefreshDesktop();

@@ -20,9 +20,15 @@ constexpr std::uint64_t kCopyReadmes = 1ull << 46;
 constexpr std::uint64_t kCopyLicences = 1ull << 47;
 constexpr std::uint64_t kNoPathStatus = 1ull << 49;
 
-format::Bytes Bytes(const char* text) { return format::Bytes(text, text + std::strlen(text)); }
+format::Bytes Bytes(const char* text)
+{
+    return format::Bytes(text, text + std::strlen(text));
+}
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
 
 // Each test has a folder of its own: CTest runs them side by side.
 class DocumentCopiesTest : public ::testing::Test {
@@ -61,7 +67,8 @@ protected:
     {
         BlockFile file;
         String text;
-        if (file.Open(String((folder_ + L"\\" + name).c_str()), BlockFile::OpenExisting | BlockFile::WideName) != 0)
+        if (file.Open(String((folder_ + L"\\" + name).c_str()),
+                      BlockFile::OpenExisting | BlockFile::WideName) != 0)
             return "<missing>";
         file.ReadAll(text);
         return std::string(text.Data(), text.Length());

@@ -9,10 +9,16 @@
 
 namespace {
 
-std::string Failures() { return std::string(FailureSummary().Data(), FailureSummary().Length()); }
+std::string Failures()
+{
+    return std::string(FailureSummary().Data(), FailureSummary().Length());
+}
 
 // Out of line, so that the compiler cannot see which address is read.
-[[gnu::noinline]] int ReadThrough(volatile int* pointer) { return *pointer; }
+[[gnu::noinline]] int ReadThrough(volatile int* pointer)
+{
+    return *pointer;
+}
 
 TEST(GuardedStep, CompletedStepAddsNothing)
 {

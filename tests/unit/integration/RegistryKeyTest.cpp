@@ -8,7 +8,10 @@
 
 namespace {
 
-std::wstring Wide(const String& s) { return std::wstring(s.DataW(), s.LengthW()); }
+std::wstring Wide(const String& s)
+{
+    return std::wstring(s.DataW(), s.LengthW());
+}
 
 DWORD ValueType(HKEY root, const wchar_t* subKey, const wchar_t* name, REGSAM view = 0)
 {
@@ -132,7 +135,8 @@ TEST_F(RegistryKeyTest, EveryUserHiveIncludesTheCurrentUser)
     RegistryKey key;
     EXPECT_EQ(key.Open(HKEY_CURRENT_USER, testKey_, RegistryOpenOnly), RegistryOpened);
     const DWORD seven = 7;
-    ASSERT_TRUE(SetValueInEveryUserHive(testKey_, L"count", REG_DWORD, &seven, sizeof(seven), kRegistryAccess));
+    ASSERT_TRUE(
+        SetValueInEveryUserHive(testKey_, L"count", REG_DWORD, &seven, sizeof(seven), kRegistryAccess));
     EXPECT_EQ(key.ReadDword(L"count"), 7u);
 }
 

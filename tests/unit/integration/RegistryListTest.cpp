@@ -38,13 +38,17 @@ std::vector<std::wstring> UserHives()
         if (RegEnumKeyExW(HKEY_USERS, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         std::wstring hive(name);
-        if (_wcsicmp(name, L".DEFAULT") != 0 && (hive.size() < 8 || _wcsicmp(name + hive.size() - 8, L"_Classes") != 0))
+        if (_wcsicmp(name, L".DEFAULT") != 0 &&
+            (hive.size() < 8 || _wcsicmp(name + hive.size() - 8, L"_Classes") != 0))
             hives.push_back(hive);
     }
     return hives;
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
 
 // Each test has keys of its own: CTest runs them side by side in one prefix.
 class RegistryListTest : public ::testing::Test {
@@ -67,10 +71,7 @@ protected:
         ClearFailureSummary();
     }
 
-    void Apply(const std::string& lines)
-    {
-        ApplyRegistryLines(String(lines.c_str()), kRegistryAccess);
-    }
+    void Apply(const std::string& lines) { ApplyRegistryLines(String(lines.c_str()), kRegistryAccess); }
     std::string Key() const { return Narrow(keyName_); }
     std::string Summary() const { return FailureSummary().Data(); }
 
@@ -80,14 +81,10 @@ protected:
 TEST_F(RegistryListTest, EveryTypeLandsWithItsTypeAndData)
 {
     const std::string key = "\\HKCU\\" + Key();
-    Apply(key + ",sz,1,%InstallDir%\\caf\xE9,0,0\r\n" +
-          key + ",expand,2,%InstallDir%\\caf\xE9,0,0\r\n" +
-          key + ",,1,default text,0,0\r\n" +
-          key + ",bytes,3,01 A0 ff,0,0\r\n" +
-          key + ",odd,3,0 12,0,0\r\n" +
-          key + ",notHex,3,zz,0,0\r\n" +
-          key + ",dword,4,4000000000,0,0\r\n" +
-          key + ",qword,11,8589934593,0,0\n");
+    Apply(key + ",sz,1,%InstallDir%\\caf\xE9,0,0\r\n" + key + ",expand,2,%InstallDir%\\caf\xE9,0,0\r\n" +
+          key + ",,1,default text,0,0\r\n" + key + ",bytes,3,01 A0 ff,0,0\r\n" + key + ",odd,3,0 12,0,0\r\n" +
+          key + ",notHex,3,zz,0,0\r\n" + key + ",dword,4,4000000000,0,0\r\n" + key +
+          ",qword,11,8589934593,0,0\n");
     EXPECT_EQ(Summary(), "");
 
     StoredValue sz = ReadStoredValue(HKEY_CURRENT_USER, keyName_, L"sz");
@@ -166,7 +163,8 @@ TEST_F(RegistryListTest, AllUsersLinesReachEveryUserHive)
     for (const std::wstring& hive : hives) {
         const std::wstring path = hive + L"\\" + keyName_;
         EXPECT_TRUE(KeyExists(HKEY_USERS, path + L"\\Made")) << Narrow(hive);
-        EXPECT_EQ(ReadStoredValue(HKEY_USERS, path, L"count").type, static_cast<DWORD>(REG_DWORD)) << Narrow(hive);
+        EXPECT_EQ(ReadStoredValue(HKEY_USERS, path, L"count").type, static_cast<DWORD>(REG_DWORD))
+            << Narrow(hive);
     }
     EXPECT_EQ(ReadStoredValue(HKEY_CURRENT_USER, keyName_, L"count").bytes, std::string("\x07\0\0\0", 4));
 }

@@ -10,13 +10,17 @@ namespace {
 constexpr std::uint64_t kDetailedLog = 1ull << 20;
 constexpr std::uint32_t kNoShortcutsOnRemovableMedia = 1u << 11;
 
-std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string U16(const std::wstring& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
 
 class RemovableDrive : public ShortcutTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(GetDriveTypeW(L"R:\\"), static_cast<UINT>(DRIVE_REMOVABLE)) << "R: is not a removable drive";
+        ASSERT_EQ(GetDriveTypeW(L"R:\\"), static_cast<UINT>(DRIVE_REMOVABLE))
+            << "R: is not a removable drive";
         ShortcutTest::SetUp();
         Installation().script.productFlags = kDetailedLog;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();

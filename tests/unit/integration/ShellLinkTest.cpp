@@ -58,7 +58,8 @@ TEST_F(ShellLinkTest, PathHoldingLnkInAnyCaseKeepsItsName)
     String written;
     ASSERT_TRUE(CreateLink(In(L"App.lnk"), In(L"app.exe"), String(), String(), String(), 0, written));
     EXPECT_EQ(Std(written), Std(In(L"App.lnk")));
-    ASSERT_TRUE(CreateLink(In(L"My.LnK files\\App"), In(L"app.exe"), String(), String(), String(), 0, written));
+    ASSERT_TRUE(
+        CreateLink(In(L"My.LnK files\\App"), In(L"app.exe"), String(), String(), String(), 0, written));
     EXPECT_EQ(Std(written), Std(In(L"My.LnK files\\App")));
     EXPECT_TRUE(Exists(written));
 }

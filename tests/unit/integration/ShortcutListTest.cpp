@@ -211,8 +211,8 @@ TEST_F(ShortcutListTest, FailedShortcutGoesToTheFailureSummaryUnlessQuiet)
     ProcessShortcutList();
 
     const std::string path = Narrow(CombineW(other_, String(L"Loud.LNK")));
-    EXPECT_EQ(Failures(), "Not created: " + path + "\r\n" + StdNarrow(SystemErrorText(ERROR_INVALID_PARAMETER)) +
-                              "\r\n\r\n");
+    EXPECT_EQ(Failures(), "Not created: " + path + "\r\n" +
+                              StdNarrow(SystemErrorText(ERROR_INVALID_PARAMETER)) + "\r\n\r\n");
     EXPECT_EQ(RecordedLines(), "");
     EXPECT_EQ(Log(), "\r\n");
 }

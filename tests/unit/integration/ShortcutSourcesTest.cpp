@@ -12,7 +12,10 @@ constexpr std::uint64_t kInstallLogInStartMenu = 1ull << 59;
 
 using ShortcutSourcesTest = ShortcutTest;
 
-const Array<ShortcutEntry>& List() { return InstallationLists().shortcuts; }
+const Array<ShortcutEntry>& List()
+{
+    return InstallationLists().shortcuts;
+}
 
 TEST_F(ShortcutSourcesTest, ScriptEntriesKeepTheirFieldsAndExpandTheirTarget)
 {

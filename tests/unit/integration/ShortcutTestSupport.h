@@ -90,7 +90,8 @@ protected:
     {
         TestFolder::SetUp();
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string unique = std::string("Palisade ") + test->name() + " " + std::to_string(GetCurrentProcessId());
+        const std::string unique =
+            std::string("Palisade ") + test->name() + " " + std::to_string(GetCurrentProcessId());
         uniqueName_ = String(std::wstring(unique.begin(), unique.end()).c_str());
 
         Installation() = InstallSettings();
@@ -119,7 +120,8 @@ protected:
         DiscardTemporaryLog();
         for (const String& path : shellPaths_) {
             if (Exists(path)) {
-                EXPECT_TRUE(DirectoryExistsW(path) ? DeleteTreeW(path) : DeleteFileW(path)) << "left in the shell";
+                EXPECT_TRUE(DirectoryExistsW(path) ? DeleteTreeW(path) : DeleteFileW(path))
+                    << "left in the shell";
             }
         }
         TestFolder::TearDown();

@@ -35,15 +35,19 @@ TEST_P(SessionKinds, EndTheSessionWithTheirFlags)
     EXPECT_EQ(request.exitFlags, c.flags);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SessionKinds,
-    ::testing::Values(SessionCase{0, 0, kPlatformNt, 6, 0x01 | 0x10}, SessionCase{0, 1, kPlatformNt, 6, 0x01 | 0x04},
-                      SessionCase{1, 0, kPlatformNt, 6, 0x08 | 0x10}, SessionCase{1, 1, kPlatformNt, 6, 0x08 | 0x04},
-                      SessionCase{2, 0, kPlatformNt, 6, 0x02 | 0x10}, SessionCase{2, 3, kPlatformNt, 6, 0x02 | 0x04},
-                      SessionCase{3, 0, kPlatformNt, 6, 0x00 | 0x10}, SessionCase{3, 1, kPlatformNt, 6, 0x00 | 0x04},
-                      SessionCase{6, 0, kPlatformNt, 6, 0x40 | 0x10}, SessionCase{6, 1, kPlatformNt, 10, 0x40 | 0x04},
-                      SessionCase{6, 0, kPlatformNt, 5, 0x02 | 0x10},
-                      SessionCase{6, 0, kPlatformWindows9x, 6, 0x02 | 0x10}));
+INSTANTIATE_TEST_SUITE_P(Table, SessionKinds,
+                         ::testing::Values(SessionCase{0, 0, kPlatformNt, 6, 0x01 | 0x10},
+                                           SessionCase{0, 1, kPlatformNt, 6, 0x01 | 0x04},
+                                           SessionCase{1, 0, kPlatformNt, 6, 0x08 | 0x10},
+                                           SessionCase{1, 1, kPlatformNt, 6, 0x08 | 0x04},
+                                           SessionCase{2, 0, kPlatformNt, 6, 0x02 | 0x10},
+                                           SessionCase{2, 3, kPlatformNt, 6, 0x02 | 0x04},
+                                           SessionCase{3, 0, kPlatformNt, 6, 0x00 | 0x10},
+                                           SessionCase{3, 1, kPlatformNt, 6, 0x00 | 0x04},
+                                           SessionCase{6, 0, kPlatformNt, 6, 0x40 | 0x10},
+                                           SessionCase{6, 1, kPlatformNt, 10, 0x40 | 0x04},
+                                           SessionCase{6, 0, kPlatformNt, 5, 0x02 | 0x10},
+                                           SessionCase{6, 0, kPlatformWindows9x, 6, 0x02 | 0x10}));
 
 struct SuspendCase {
     int kind;
@@ -66,8 +70,10 @@ TEST_P(SuspendKinds, PassTheirOptionsToSetSuspendState)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SuspendKinds,
-                         ::testing::Values(SuspendCase{4, 0, false, false, false}, SuspendCase{4, 1, false, true, false},
-                                           SuspendCase{4, 2, false, false, true}, SuspendCase{5, 3, true, true, true},
+                         ::testing::Values(SuspendCase{4, 0, false, false, false},
+                                           SuspendCase{4, 1, false, true, false},
+                                           SuspendCase{4, 2, false, false, true},
+                                           SuspendCase{5, 3, true, true, true},
                                            SuspendCase{5, 0, true, false, false}));
 
 TEST(Shutdown, OtherKindsFailWithoutAskingTheSystem)

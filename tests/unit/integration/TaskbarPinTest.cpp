@@ -21,8 +21,8 @@ std::u16string U16(const wchar_t* text)
 
 std::string PinnedLinkLine(const String& name)
 {
-    return Narrow(VariableValue(L"AppDataDir")) + "\\Microsoft\\Internet Explorer\\Quick Launch\\User Pinned\\TaskBar\\" +
-           Narrow(name) + ".lnk\r\n";
+    return Narrow(VariableValue(L"AppDataDir")) +
+           "\\Microsoft\\Internet Explorer\\Quick Launch\\User Pinned\\TaskBar\\" + Narrow(name) + ".lnk\r\n";
 }
 
 // Wine's shell has no "taskbarpin" verb: the failure path runs, and the pin

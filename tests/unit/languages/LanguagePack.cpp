@@ -19,7 +19,7 @@ std::optional<int> stringNumber(std::string_view key)
     return number;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<LanguagePack> loadLanguagePack(const std::string& path, std::string& error)
 {

@@ -80,7 +80,8 @@ TEST_P(ShippedPackTest, ButtonsOfOneWindowHaveDistinctAccessKeys)
         std::set<std::string> keys;
         for (int number : group) {
             std::string key = accessKey(pack.strings[number]);
-            EXPECT_TRUE(key.empty() || keys.insert(key).second) << "string " << number << " repeats key " << key;
+            EXPECT_TRUE(key.empty() || keys.insert(key).second)
+                << "string " << number << " repeats key " << key;
         }
     }
 }
@@ -167,12 +168,9 @@ struct ConversionCase {
 TEST(PackCheck, ListsPrintfConversionsInOrder)
 {
     const ConversionCase cases[] = {
-        {"No arguments.", {}},
-        {"%s needs %s on drive %c:", {"%s", "%s", "%c"}},
-        {"100%% sure", {}},
-        {"Code %d, size %I64d, mark %02X", {"%d", "%I64d", "%02X"}},
-        {"50% off", {"%"}},
-        {"ends in %", {"%"}},
+        {"No arguments.", {}}, {"%s needs %s on drive %c:", {"%s", "%s", "%c"}},
+        {"100%% sure", {}},    {"Code %d, size %I64d, mark %02X", {"%d", "%I64d", "%02X"}},
+        {"50% off", {"%"}},    {"ends in %", {"%"}},
     };
     for (const ConversionCase& c : cases)
         EXPECT_EQ(printfConversions(c.text), c.conversions) << c.text;
@@ -192,4 +190,4 @@ TEST(LanguagePackFile, RefusesAMissingFile)
     EXPECT_FALSE(error.empty());
 }
 
-} // namespace
+}  // namespace

@@ -63,7 +63,7 @@ std::string label(int number)
     return "string " + std::to_string(number);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> printfConversions(const std::string& text)
 {
@@ -99,7 +99,8 @@ std::map<std::string, int> placeholderCounts(const std::string& text)
     const std::string lower = lowerAscii(text);
     std::map<std::string, int> counts;
     for (std::string_view placeholder : placeholders) {
-        for (size_t at = lower.find(placeholder); at != std::string::npos; at = lower.find(placeholder, at + 1))
+        for (size_t at = lower.find(placeholder); at != std::string::npos;
+             at = lower.find(placeholder, at + 1))
             ++counts[std::string(placeholder)];
     }
     return counts;
@@ -119,8 +120,9 @@ std::vector<std::string> differencesFromReference(const LanguagePack& pack, cons
             problems.push_back(label(number) + " has conversions " + joined(printfConversions(text)) +
                                " instead of " + joined(printfConversions(referenceText)));
         if (placeholderCounts(text) != placeholderCounts(referenceText))
-            problems.push_back(label(number) + " has placeholders " + describedCounts(placeholderCounts(text)) +
-                               " instead of " + describedCounts(placeholderCounts(referenceText)));
+            problems.push_back(label(number) + " has placeholders " +
+                               describedCounts(placeholderCounts(text)) + " instead of " +
+                               describedCounts(placeholderCounts(referenceText)));
         if (text.empty() != referenceText.empty())
             problems.push_back(label(number) + (text.empty() ? " is empty" : " is not empty"));
     }

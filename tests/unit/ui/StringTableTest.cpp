@@ -9,7 +9,10 @@
 
 namespace {
 
-std::wstring Wide(const String& s) { return std::wstring(s.DataW(), s.LengthW()); }
+std::wstring Wide(const String& s)
+{
+    return std::wstring(s.DataW(), s.LengthW());
+}
 
 // A table of `languages` named languages; string n of language l is
 // "<name> <n>" unless set otherwise.
@@ -59,8 +62,7 @@ TEST(StringTable, PlaceholdersAreReplacedWithoutCase)
 {
     FillTable({L"English"}, 2);
     SetLocalisedString(1, 0, String(L"Welcome to <PRODUCT> (<Description>) in <os>"));
-    EXPECT_EQ(Wide(Text(1)),
-              L"Welcome to Acme Notes (Notes for everyone) in " + Wide(WindowsFolderW()));
+    EXPECT_EQ(Wide(Text(1)), L"Welcome to Acme Notes (Notes for everyone) in " + Wide(WindowsFolderW()));
 }
 
 TEST(StringTable, NarrowTextReplacesWhatTheCodePageCannotHold)

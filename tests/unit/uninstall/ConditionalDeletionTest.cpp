@@ -61,8 +61,8 @@ void SetWrittenUtc(const String& path, int year, int month, int day, int hour, i
     time.wSecond = static_cast<WORD>(second);
     FILETIME stamp;
     ASSERT_TRUE(SystemTimeToFileTime(&time, &stamp));
-    HANDLE file = CreateFileW(path.DataW(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(path.DataW(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &stamp));
     CloseHandle(file);
@@ -87,22 +87,12 @@ struct ConditionCase {
 
 // The file of every date case was last written on 2020-05-10 at 13:45:30 UTC.
 const ConditionCase kDateCases[] = {
-    {1, "2020-05-10", true},            // same day: only the dates compare
-    {1, "2020-05-11", false},
-    {1, "2020-05-10 13:45:30", true},
-    {1, "2020-05-10 13:45:31", false},
-    {2, "2020-05-10", true},
-    {2, "2020-05-09", true},
-    {2, "2020-05-11", false},
-    {2, "2020-05-10 13:45:30", true},
-    {2, "2020-05-10 13:45:31", false},
-    {2, "2020-05-10 13:45:29", true},
-    {3, "2020-05-10", true},
-    {3, "2020-05-11", true},
-    {3, "2020-05-09", false},
-    {3, "2020-05-10 13:45:31", true},
-    {3, "2020-05-10 13:45:29", false},
-    {3, "5/10/2020 1:45:30 pm", true},
+    {1, "2020-05-10", true},  // same day: only the dates compare
+    {1, "2020-05-11", false},         {1, "2020-05-10 13:45:30", true},  {1, "2020-05-10 13:45:31", false},
+    {2, "2020-05-10", true},          {2, "2020-05-09", true},           {2, "2020-05-11", false},
+    {2, "2020-05-10 13:45:30", true}, {2, "2020-05-10 13:45:31", false}, {2, "2020-05-10 13:45:29", true},
+    {3, "2020-05-10", true},          {3, "2020-05-11", true},           {3, "2020-05-09", false},
+    {3, "2020-05-10 13:45:31", true}, {3, "2020-05-10 13:45:29", false}, {3, "5/10/2020 1:45:30 pm", true},
 };
 
 TEST_F(ConditionalDeletionTest, LastWriteTimeAgainstTheConditionDate)
@@ -127,20 +117,10 @@ struct SizeCase {
 };
 
 const SizeCase kSizeCases[] = {
-    {4, "1000", 1000, true},
-    {4, "1000", 999, false},
-    {4, "1000", 1001, false},
-    {5, "1000", 1000, true},
-    {5, "1000", 999, false},
-    {5, "1000", 5000, true},
-    {5, "-1", 0, true},
-    {6, "1000", 1000, true},
-    {6, "1000", 1001, false},
-    {6, "1000", 0, true},
-    {6, "-1", 0, false},
-    {0, "", 10, true},
-    {0, "1000", 10, true},
-    {7, "garbage", 10, true},   // kinds above 6 delete as kind 0 does
+    {4, "1000", 1000, true},  {4, "1000", 999, false},  {4, "1000", 1001, false}, {5, "1000", 1000, true},
+    {5, "1000", 999, false},  {5, "1000", 5000, true},  {5, "-1", 0, true},       {6, "1000", 1000, true},
+    {6, "1000", 1001, false}, {6, "1000", 0, true},     {6, "-1", 0, false},      {0, "", 10, true},
+    {0, "1000", 10, true},    {7, "garbage", 10, true},  // kinds above 6 delete as kind 0 does
     {200, "", 10, true},
 };
 
@@ -221,7 +201,7 @@ struct LockedCase {
     bool done;
     const wchar_t* event;
     unsigned long deletionError;
-    bool pending;   // a pair (file, nothing) waits for the next start
+    bool pending;  // a pair (file, nothing) waits for the next start
 };
 
 const LockedCase kLockedCases[] = {

@@ -32,12 +32,14 @@ TEST_F(FileListRemovalTest, FilesValuesAndFoldersOfTheList)
     WriteFixture(In(L"sub\\gone.txt"), "x");
     WriteFixture(In(L"held.txt"), "x");
     const DWORD one = 1;
-    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key_.c_str(), L"Setting", REG_DWORD, &one, sizeof one), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key_.c_str(), L"Setting", REG_DWORD, &one, sizeof one),
+              ERROR_SUCCESS);
     HeldFile held(In(L"held.txt"));
     ASSERT_TRUE(held.IsHeld());
     const std::string heldLine = AsciiText(Std(In(L"held.txt"))) + "\r\n";
-    String list((AsciiText(Std(In(L"sub\\gone.txt"))) + "\r\n~" + AsciiText(Std(In(L"sub"))) + "\r\n" + heldLine + "!\\HKCU\\" +
-                 AsciiText(key_) + "\\Setting\r\n" + AsciiText(Std(In(L"never-there.txt"))) + "\r\n")
+    String list((AsciiText(Std(In(L"sub\\gone.txt"))) + "\r\n~" + AsciiText(Std(In(L"sub"))) + "\r\n" +
+                 heldLine + "!\\HKCU\\" + AsciiText(key_) + "\\Setting\r\n" +
+                 AsciiText(Std(In(L"never-there.txt"))) + "\r\n")
                     .c_str());
 
     FileListRemoval result;
@@ -53,8 +55,9 @@ TEST_F(FileListRemovalTest, FilesValuesAndFoldersOfTheList)
     lower.ToLowerW();
     EXPECT_NE(result.deleted.Lookup(lower), nullptr);
     EXPECT_EQ(result.deleted.Count(), 1);
-    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, key_.c_str(), L"Setting", RRF_RT_ANY, nullptr, nullptr, nullptr),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(
+        RegGetValueW(HKEY_CURRENT_USER, key_.c_str(), L"Setting", RRF_RT_ANY, nullptr, nullptr, nullptr),
+        ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace

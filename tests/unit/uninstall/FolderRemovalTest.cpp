@@ -14,8 +14,8 @@ class FolderRemovalTest : public TestFolder {};
 TEST_F(FolderRemovalTest, EmptiedFoldersGoUpToTheInstallationFolder)
 {
     const String installDir = In(L"Product");
-    for (const wchar_t* folder : {L"Product", L"Product\\a", L"Product\\a\\b", L"Product\\a\\b\\c", L"Product\\kept",
-                                  L"Product\\kept\\inner"})
+    for (const wchar_t* folder : {L"Product", L"Product\\a", L"Product\\a\\b", L"Product\\a\\b\\c",
+                                  L"Product\\kept", L"Product\\kept\\inner"})
         ASSERT_TRUE(CreateDirectoryW(In(folder).DataW(), nullptr));
     WriteFixture(In(L"Product\\kept\\user.txt"), "mine");
     WriteFixture(In(L"Product\\a\\b\\c\\desktop.ini"), "[.ShellClassInfo]");

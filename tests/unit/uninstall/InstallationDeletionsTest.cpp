@@ -79,8 +79,9 @@ TEST_F(InstallationDeletionsTest, PatternsAreTakenFromTheInstallationDirectory)
     EXPECT_TRUE(Exists(In(L"old\\b.txt")));
     EXPECT_FALSE(Exists(In(L"readme.old")));
     EXPECT_FALSE(RestartNeeded());
-    EXPECT_TRUE(HasInOrder(log.Text(), {"Deleted file: " + Narrow(In(L"old\\a.bak")) + "\r\n" +
-                                        "Deleted file: " + Narrow(In(L"readme.old")) + "\r\n\r\nnext phase\r\n"}));
+    EXPECT_TRUE(
+        HasInOrder(log.Text(), {"Deleted file: " + Narrow(In(L"old\\a.bak")) + "\r\n" +
+                                "Deleted file: " + Narrow(In(L"readme.old")) + "\r\n\r\nnext phase\r\n"}));
 }
 
 TEST_F(InstallationDeletionsTest, OnlyEntriesOfTheInstallationRun)
@@ -112,16 +113,16 @@ TEST_F(ScheduledDeletionsTest, RestartOnlyEntryIsScheduledAndNeedsARestart)
     EXPECT_TRUE(RestartNeeded());
     EXPECT_EQ(pending::TailFrom(pending::Read(), Std(Folder())),
               (std::vector<std::wstring>{L"\\??\\" + Std(file), L""}));
-    EXPECT_TRUE(HasInOrder(log.Text(),
-                           {"File \"" + Narrow(file) + "\" will be deleted after rebooting.\r\n\r\nnext phase\r\n"}));
+    EXPECT_TRUE(HasInOrder(log.Text(), {"File \"" + Narrow(file) +
+                                        "\" will be deleted after rebooting.\r\n\r\nnext phase\r\n"}));
 }
 
 struct LockedCase {
     const char* name;
     int flags;
-    bool restartNeeded;   // and a pair (file, nothing) waits for the next start
-    const char* logBefore;   // the log line: this, the path,
-    const char* logAfter;    // this, and the error text
+    bool restartNeeded;     // and a pair (file, nothing) waits for the next start
+    const char* logBefore;  // the log line: this, the path,
+    const char* logAfter;   // this, and the error text
 };
 
 void PrintTo(const LockedCase& c, std::ostream* out)
@@ -149,17 +150,19 @@ TEST_P(LockedFileTest, OutcomeByFlags)
     if (c.restartNeeded)
         scheduled = {L"\\??\\" + Std(file), L""};
     EXPECT_EQ(pending::TailFrom(pending::Read(), Std(Folder())), scheduled);
-    EXPECT_TRUE(HasInOrder(log.Text(), {c.logBefore + Narrow(file) + c.logAfter +
-                                        StdNarrow(SystemErrorText(ERROR_SHARING_VIOLATION)) + "\r\n\r\nnext phase\r\n"}));
+    EXPECT_TRUE(HasInOrder(log.Text(),
+                           {c.logBefore + Narrow(file) + c.logAfter +
+                            StdNarrow(SystemErrorText(ERROR_SHARING_VIOLATION)) + "\r\n\r\nnext phase\r\n"}));
     EXPECT_FALSE(HasFailures());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, LockedFileTest,
-    testing::Values(LockedCase{"RestartOnFailure", DeletionAtRestartOnFailure, true, "File \"",
-                               "\" will be deleted after rebooting: "},
-                    LockedCase{"None", 0, false, "Failed to delete file \"", "\": "}),
-    [](const testing::TestParamInfo<LockedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flags, LockedFileTest,
+                         testing::Values(LockedCase{"RestartOnFailure", DeletionAtRestartOnFailure, true,
+                                                    "File \"", "\" will be deleted after rebooting: "},
+                                         LockedCase{"None", 0, false, "Failed to delete file \"", "\": "}),
+                         [](const testing::TestParamInfo<LockedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 void FatalToStderr(const wchar_t* message)
 {

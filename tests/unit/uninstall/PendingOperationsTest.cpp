@@ -27,7 +27,7 @@ std::wstring RecycledCopy(const std::wstring& name)
     if (GetEnvironmentVariableW(L"XDG_DATA_HOME", value, MAX_PATH) > 0)
         data = std::wstring(L"Z:") + value;
     else if (GetEnvironmentVariableW(L"WINEHOMEDIR", value, MAX_PATH) > 0)
-        data = std::wstring(value).substr(4) + L"/.local/share";   // after "\??\"
+        data = std::wstring(value).substr(4) + L"/.local/share";  // after "\??\"
     else
         return std::wstring();
     std::wstring path = data + L"/Trash/files/" + name;
@@ -83,11 +83,8 @@ TEST_F(PendingOperationsTest, PairsOfInstalledFilesAreDroppedAndLogged)
     WriteFixture(In(L"staged.tmp"), "other replacement");
     AddInstalled(L"Installed.dll");
     AddInstalled(L"installed.txt");
-    pending::Append({Nt(L"new.tmp"), L"!" + Nt(L"Installed.DLL"),
-                     Nt(L"staged.tmp"), L"!" + Nt(L"other.dll"),
-                     Nt(L"INSTALLED.TXT"), L"",
-                     Nt(L"obsolete.txt"), L"",
-                     L"\\??\\", L""});
+    pending::Append({Nt(L"new.tmp"), L"!" + Nt(L"Installed.DLL"), Nt(L"staged.tmp"), L"!" + Nt(L"other.dll"),
+                     Nt(L"INSTALLED.TXT"), L"", Nt(L"obsolete.txt"), L"", L"\\??\\", L""});
 
     LogLine("before");
     CleanPendingOperations(installed, true);
@@ -102,15 +99,16 @@ TEST_F(PendingOperationsTest, PairsOfInstalledFilesAreDroppedAndLogged)
     if (!recycled.empty()) {
         EXPECT_EQ(ReadFixture(String(recycled.c_str())), "older replacement");
         ::DeleteFileW(recycled.c_str());
-        ::DeleteFileW((recycled.substr(0, recycled.rfind(L"\\files\\")) + L"\\info\\new.tmp.trashinfo").c_str());
+        ::DeleteFileW(
+            (recycled.substr(0, recycled.rfind(L"\\files\\")) + L"\\info\\new.tmp.trashinfo").c_str());
     }
 
-    EXPECT_TRUE(HasInOrder(log.Text(),
-                           {"before\r\n\r\n",
-                            "File \"" + Lower(L"installed.dll") + "\" was removed from the list of pending moves.\r\n",
-                            "File \"" + Lower(L"installed.txt") +
-                                "\" was removed from the list of pending deletions.\r\n",
-                            "File \"\" was removed from the list of pending deletions.\r\n"}));
+    EXPECT_TRUE(HasInOrder(
+        log.Text(),
+        {"before\r\n\r\n",
+         "File \"" + Lower(L"installed.dll") + "\" was removed from the list of pending moves.\r\n",
+         "File \"" + Lower(L"installed.txt") + "\" was removed from the list of pending deletions.\r\n",
+         "File \"\" was removed from the list of pending deletions.\r\n"}));
 }
 
 TEST_F(PendingOperationsTest, OddListIsPaddedWithAnEmptyTarget)

@@ -60,7 +60,8 @@ UninstallData SmallRecord()
     data.firewallLines.AddCopy(String("8080;Prod;1;0"));
     data.infLines.AddCopy(String("C:\\Windows\\INF\\oem3.inf"));
     data.msiLines.AddCopy(String("\"C:\\Prod\\extra.msi\",2"));
-    data.registryLines.AddCopy(String("\\HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Control Panel\\Cpls\\prod"));
+    data.registryLines.AddCopy(
+        String("\\HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Control Panel\\Cpls\\prod"));
     data.registry2Text.Assign("\\HKCU\\Software\\Prod|Mode|1");
     data.conditionalDeletions.AddCopy(Deletion("%InstallDir%\\*.tmp", 0, "", DeletionAtUninstallation));
     data.conditionalDeletions.AddCopy(Deletion("old.log", 4, "0", DeletionAtInstallation));
@@ -70,7 +71,7 @@ UninstallData SmallRecord()
 
 std::string ExpectedStrings(const char* text53, const char* banner)
 {
-    const int numbers[] = {10, 15, 20, 30, 34, 35, 49, 53, 55, 56, 57, 58, 59,
+    const int numbers[] = {10, 15, 20, 30, 34, 35, 49, 53, 55, 56, 57,  58, 59,
                            65, 67, 68, 69, 70, 71, 74, 79, 80, 99, 100, 101};
     std::string text = "\r\n\r\n[Strings]\r\n";
     for (int number : numbers)
@@ -93,7 +94,8 @@ TEST_F(RecordFileTest, SmallRecordGivesItsSectionsInOrder)
         "\r\n\r\n[Firewall]\r\n8080;Prod;1;0\r\n"
         "\r\n\r\n[INF]\r\nC:\\Windows\\INF\\oem3.inf\r\n"
         "\r\n\r\n[MSI]\r\n\"C:\\Prod\\extra.msi\",2\r\n"
-        "\r\n\r\n[Registry]\r\n\\HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Control Panel\\Cpls\\prod\r\n"
+        "\r\n\r\n[Registry]\r\n\\HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Control "
+        "Panel\\Cpls\\prod\r\n"
         "\r\n\r\n[Registry2]\r\n\\HKCU\\Software\\Prod|Mode|1\r\n"
         "\r\n\r\n[ConditionalDelete]\r\n%InstallDir%\\*.tmp,0,,8\r\n\"cache, big\",5,100,10\r\n";
     EXPECT_EQ(ReadFixture(In(L"Uninstall.DAT")), expected);
@@ -147,33 +149,32 @@ TEST_F(RecordFileTest, EverySectionSurvivesWritingAndReading)
 
 TEST_F(RecordFileTest, ReaderStripsLinesAndEndsEntriesAtTildeOrHeader)
 {
-    const std::string text =
-        "  C:\\Prod\\a.txt \t\r\n"
-        "\r\n"
-        "~C:\\Prod\r\n"
-        "\r\n\r\n  [Strings]  \r\n"
-        "~53\r\n"
-        "  indented first\r\n"
-        "[Strings] is text here\r\n"
-        "second  \r\n"
-        "~ a line of the text that starts with a tilde\r\n"
-        "dropped with it\r\n"
-        "~1001\r\n"
-        "beyond the last entry\r\n"
-        "~999\r\n"
-        "Banner\r\n"
-        "~20\r\n"
-        "Twenty\r\n"
-        "[Associations]\r\n"
-        " .a~!~A.File~!~open~!~icon \r\n"
-        ".b~!~~!~open\r\n"
-        ".c~!~C.File\r\n"
-        "[autoclose]\r\n"
-        "[AutoClose]\r\n"
-        "Class,,prog.exe,1\r\n"
-        "Class,Title,prog.exe\r\n"
-        "[ConditionalDelete]\r\n"
-        "\"a,b\",2,2024-01-31,8\r\n";
+    const std::string text = "  C:\\Prod\\a.txt \t\r\n"
+                             "\r\n"
+                             "~C:\\Prod\r\n"
+                             "\r\n\r\n  [Strings]  \r\n"
+                             "~53\r\n"
+                             "  indented first\r\n"
+                             "[Strings] is text here\r\n"
+                             "second  \r\n"
+                             "~ a line of the text that starts with a tilde\r\n"
+                             "dropped with it\r\n"
+                             "~1001\r\n"
+                             "beyond the last entry\r\n"
+                             "~999\r\n"
+                             "Banner\r\n"
+                             "~20\r\n"
+                             "Twenty\r\n"
+                             "[Associations]\r\n"
+                             " .a~!~A.File~!~open~!~icon \r\n"
+                             ".b~!~~!~open\r\n"
+                             ".c~!~C.File\r\n"
+                             "[autoclose]\r\n"
+                             "[AutoClose]\r\n"
+                             "Class,,prog.exe,1\r\n"
+                             "Class,Title,prog.exe\r\n"
+                             "[ConditionalDelete]\r\n"
+                             "\"a,b\",2,2024-01-31,8\r\n";
     WriteFixture(In(L"Uninstall.DAT"), text);
     UninstallData data;
     String failure;
@@ -201,8 +202,8 @@ TEST_F(RecordFileTest, MissingFileIsRefusedWithPathAndCode)
     String failure;
     const String path = In(L"Uninstall.DAT");
     EXPECT_FALSE(LoadUninstallRecord(path, Wide(L"Prod"), data, failure));
-    EXPECT_EQ(Std(failure), L"The uninstall information for Prod could not be loaded.\r\n\r\nFilepath: " + Std(path) +
-                                L"\r\nCode 3: " + Std(FileErrorTextW(FileNotFound)));
+    EXPECT_EQ(Std(failure), L"The uninstall information for Prod could not be loaded.\r\n\r\nFilepath: " +
+                                Std(path) + L"\r\nCode 3: " + Std(FileErrorTextW(FileNotFound)));
 }
 
 }  // namespace

@@ -73,9 +73,9 @@ TEST_F(RegistryRemovalTest, RecordedValuesAndRegistry2Records)
     lines.AddCopy(Utf8(L"\\HKCU\\" + kVendor + L"\\Cpls\\Panel"));
 
     DeleteRecordedValues(lines, kRegistryAccess);
-    const std::wstring records = L"\\HKCU\\" + kVendor + L"\\Empty\r\n \\HKCU\\" + kVendor + L"\\Full \r\n\\HKCU\\" +
-                                 kVendor + L"\\Values,Gone,0,4,1,1\r\n\\HKCU\\" + kVendor +
-                                 L"\\Values,Stays,0,4,1,0\r\n\\HKCU\r\n";
+    const std::wstring records = L"\\HKCU\\" + kVendor + L"\\Empty\r\n \\HKCU\\" + kVendor +
+                                 L"\\Full \r\n\\HKCU\\" + kVendor + L"\\Values,Gone,0,4,1,1\r\n\\HKCU\\" +
+                                 kVendor + L"\\Values,Stays,0,4,1,0\r\n\\HKCU\r\n";
     DeleteRegistry2Records(Utf8(records), kRegistryAccess);
 
     EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kVendor + L"\\Cpls", L"Panel"));
@@ -91,8 +91,9 @@ TEST_F(RegistryRemovalTest, AllUsersRecordsApplyInEveryUserHive)
     CreateKey(HKEY_CURRENT_USER, kVendor + L"\\Empty");
     SetDword(HKEY_CURRENT_USER, kVendor + L"\\Values", L"Gone");
 
-    DeleteRegistry2Records(Utf8(L"\\HKAU\\" + kVendor + L"\\Empty\r\n\\HKAU\\" + kVendor + L"\\Values,Gone,0,4,1,1\r\n"),
-                           kRegistryAccess);
+    DeleteRegistry2Records(
+        Utf8(L"\\HKAU\\" + kVendor + L"\\Empty\r\n\\HKAU\\" + kVendor + L"\\Values,Gone,0,4,1,1\r\n"),
+        kRegistryAccess);
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kVendor + L"\\Empty"));
     EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, kVendor + L"\\Values", L"Gone"));

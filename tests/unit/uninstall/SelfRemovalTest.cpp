@@ -31,9 +31,10 @@ TEST(SelfRemovalBatchText, RemovesEveryUninstallFolderLevelDeepestFirstThenTheIn
     for (const BatchCase& c : kBatchCases) {
         const String text = SelfRemovalBatchText(String(L"C:\\P\\u.exe"), String(L"C:\\P"), String(c.subdir),
                                                  String(L"C:\\T\\delunins.bat"));
-        EXPECT_EQ(Std(text), std::wstring(L":Repeat\r\ndel \"C:\\P\\u.exe\"\r\nif exist \"C:\\P\\u.exe\" goto Repeat\r\n"
-                                          L"CHOICE /T 3 /D Y\r\n") +
-                                 c.removedFolders + L"del \"C:\\T\\delunins.bat\"\r\n")
+        EXPECT_EQ(Std(text),
+                  std::wstring(L":Repeat\r\ndel \"C:\\P\\u.exe\"\r\nif exist \"C:\\P\\u.exe\" goto Repeat\r\n"
+                               L"CHOICE /T 3 /D Y\r\n") +
+                      c.removedFolders + L"del \"C:\\T\\delunins.bat\"\r\n")
             << "subfolder " << Std(String(c.subdir));
     }
 }
@@ -43,8 +44,8 @@ TEST(SelfRemovalBatchText, StopsAfterFiftyLevels)
     std::wstring subdir = L"a";
     for (int i = 1; i < 60; ++i)
         subdir += L"\\a";
-    const String text = SelfRemovalBatchText(String(L"C:\\P\\u.exe"), String(L"C:\\P"), String(subdir.c_str()),
-                                             String(L"C:\\T\\delunins.bat"));
+    const String text = SelfRemovalBatchText(String(L"C:\\P\\u.exe"), String(L"C:\\P"),
+                                             String(subdir.c_str()), String(L"C:\\T\\delunins.bat"));
     const std::wstring lines = Std(text);
     size_t count = 0;
     for (size_t at = lines.find(L"\nrd "); at != std::wstring::npos; at = lines.find(L"\nrd ", at + 1))
@@ -89,13 +90,13 @@ protected:
         const String probe = CombineW(DirectoryPartW(String(self)), String(L"self_removal_probe.exe"));
         ASSERT_TRUE(CopyFileW(probe.DataW(), uninstaller.DataW(), FALSE));
 
-        std::wstring command = L"\"" + Std(uninstaller) + L"\" \"" + Std(installDir) + L"\" \"" + subdir + L"\" \"" +
-                               Std(capture) + L"\"";
+        std::wstring command = L"\"" + Std(uninstaller) + L"\" \"" + Std(installDir) + L"\" \"" + subdir +
+                               L"\" \"" + Std(capture) + L"\"";
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process = {};
-        ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                   &process));
+        ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &process));
         WaitForSingleObject(process.hThread, INFINITE);
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 99;

@@ -11,8 +11,14 @@ namespace {
 
 constexpr const wchar_t* kSharedDlls = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
-bool AlwaysDelete(const String&) { return true; }
-bool NeverDelete(const String&) { return false; }
+bool AlwaysDelete(const String&)
+{
+    return true;
+}
+bool NeverDelete(const String&)
+{
+    return false;
+}
 
 class SharedFileReleaseTest : public TestFolder {
 protected:
@@ -31,7 +37,8 @@ protected:
         names_.push_back(path);
         if (count >= 0) {
             const DWORD value = static_cast<DWORD>(count);
-            EXPECT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kSharedDlls, path.c_str(), REG_DWORD, &value, sizeof value),
+            EXPECT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kSharedDlls, path.c_str(), REG_DWORD, &value,
+                                      sizeof value),
                       ERROR_SUCCESS);
         }
         return path;
@@ -41,8 +48,8 @@ protected:
     {
         DWORD value = 0;
         DWORD size = sizeof value;
-        if (RegGetValueW(HKEY_LOCAL_MACHINE, kSharedDlls, path.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) !=
-            ERROR_SUCCESS)
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, kSharedDlls, path.c_str(), RRF_RT_REG_DWORD, nullptr, &value,
+                         &size) != ERROR_SUCCESS)
             return -1;
         return static_cast<int>(value);
     }

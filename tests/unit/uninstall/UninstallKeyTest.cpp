@@ -22,7 +22,7 @@ namespace {
 constexpr wchar_t kUninstallRoot[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 struct StoredValue {
-    DWORD type = REG_NONE;   // REG_NONE: absent
+    DWORD type = REG_NONE;  // REG_NONE: absent
     std::wstring text;
     DWORD number = 0;
 };
@@ -82,7 +82,8 @@ protected:
     HKEY OpenKey(const std::wstring& path) const
     {
         HKEY key = nullptr;
-        EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS) << "no key";
+        EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS)
+            << "no key";
         return key;
     }
 
@@ -104,8 +105,8 @@ protected:
     void SeedData(const wchar_t* name, DWORD type, const void* data, DWORD size) const
     {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                  nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
         RegCloseKey(key);
@@ -228,16 +229,18 @@ TEST_F(UninstallKeyTest, EveryValueHasItsTypeAndContent)
             EXPECT_EQ(value.text, expected.text) << expected.name;
     }
     const std::wstring date = Value(L"InstallDate").text;
-    EXPECT_TRUE(date == Widened(before.Data()) || date == Widened(after.Data())) << StdNarrow(before) << " / " << std::string(date.begin(), date.end());
+    EXPECT_TRUE(date == Widened(before.Data()) || date == Widened(after.Data()))
+        << StdNarrow(before) << " / " << std::string(date.begin(), date.end());
 }
 
 TEST_F(UninstallKeyTest, EmptyValuesDeleteStaleOnes)
 {
-    const wchar_t* emptiedTexts[] = {L"Publisher", L"DisplayVersion", L"NoDowngradeBelow", L"ProductRegistry",
-                                     L"ProductStartMenu", L"SharedPath", L"ProductFonts", L"UninstallBatch1",
-                                     L"UninstallBatch2", L"SharedFiles", L"UninstallSubdir", L"NotifyURL"};
+    const wchar_t* emptiedTexts[] = {L"Publisher",       L"DisplayVersion",   L"NoDowngradeBelow",
+                                     L"ProductRegistry", L"ProductStartMenu", L"SharedPath",
+                                     L"ProductFonts",    L"UninstallBatch1",  L"UninstallBatch2",
+                                     L"SharedFiles",     L"UninstallSubdir",  L"NotifyURL"};
     const wchar_t* emptiedNumbers[] = {L"ShortcutMode", L"EstimatedSize", L"BottomColor",
-                                       L"BitmapSize", L"BitmapTPI", L"StretchMode"};
+                                       L"BitmapSize",   L"BitmapTPI",     L"StretchMode"};
     for (const wchar_t* name : emptiedTexts)
         SeedText(name, L"stale");
     for (const wchar_t* name : emptiedNumbers)
@@ -246,7 +249,7 @@ TEST_F(UninstallKeyTest, EmptyValuesDeleteStaleOnes)
     Seed(L"VersionMinor", 8);
     Installation().productName.Assign("Plain");
     Installation().monoColor = true;
-    Installation().script.productFlags = 1ull << 15;   // a bitmap was asked for, but none loaded
+    Installation().script.productFlags = 1ull << 15;  // a bitmap was asked for, but none loaded
     record_.installedBytes = 1023;
     WriteUninstallKey(record_);
 
@@ -351,7 +354,8 @@ TEST_F(UninstallKeyTest, ProductIconThatCannotBeWrittenIsNotNamed)
 TEST_F(UninstallKeyTest, InstallationFolderGoesToTheScriptsValue)
 {
     const std::wstring own = L"Software\\PalisadeRecord-" + std::to_wstring(GetCurrentProcessId());
-    Installation().script.previousLocationValue = "\\HKCU\\" + StdNarrow(NarrowPath(String(own.c_str()))) + "\\Location";
+    Installation().script.previousLocationValue =
+        "\\HKCU\\" + StdNarrow(NarrowPath(String(own.c_str()))) + "\\Location";
     record_.installDir = Wide(L"C:\\Record \u00c5");
     WriteUninstallKey(record_);
     HKEY key = nullptr;
@@ -367,8 +371,8 @@ TEST_F(UninstallKeyTest, KeyThatCannotBeCreatedIsReported)
     WriteUninstallKey(record_);
     const std::string summary = StdNarrow(FailureSummary());
     EXPECT_EQ(summary.rfind("System error: ", 0), 0u) << summary;
-    const std::string tail =
-        "Unable to save the uninstall information to the registry.  Uninstall will not work properly.\r\n\r\n";
+    const std::string tail = "Unable to save the uninstall information to the registry.  Uninstall will not "
+                             "work properly.\r\n\r\n";
     ASSERT_GE(summary.size(), tail.size());
     EXPECT_EQ(summary.substr(summary.size() - tail.size()), tail);
 }
@@ -445,8 +449,8 @@ std::string InstalledProgramsList()
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process = {};
     wchar_t command[] = L"C:\\windows\\system32\\uninstaller.exe --list";
-    const bool started =
-        CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    const bool started = CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &startup, &process);
     CloseHandle(writeEnd);
     std::string output = started ? "" : "<not started>";
     if (started) {

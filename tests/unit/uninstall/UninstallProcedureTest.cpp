@@ -29,8 +29,8 @@ int SharedCount(const std::wstring& path)
 {
     DWORD value = 0;
     DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", path.c_str(),
-                     RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+                     path.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
         return -1;
     return static_cast<int>(value);
 }
@@ -44,7 +44,8 @@ protected:
         installDir_ = Std(In(L"Product"));
         uninstallDir_ = installDir_ + L"\\Uninstall";
         keyPath_ = Std(UninstallKeyPath(String(kName.c_str())));
-        for (const std::wstring& folder : {installDir_, uninstallDir_, installDir_ + L"\\data", installDir_ + L"\\data\\deep"})
+        for (const std::wstring& folder :
+             {installDir_, uninstallDir_, installDir_ + L"\\data", installDir_ + L"\\data\\deep"})
             ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
         WriteFixture(File(L"app.exe"), "program");
         WriteFixture(File(L"data\\deep\\a.txt"), "a");
@@ -74,15 +75,18 @@ protected:
         ASSERT_TRUE(key.WriteStringW(L"InstallLocation", installDir_.c_str(), RegistryWideData));
         ASSERT_TRUE(key.WriteStringW(L"UninstallSubdir", L"Uninstall", RegistryWideData));
         ASSERT_TRUE(key.WriteStringW(L"ProductRegistry", (kVendor + L"\\Product").c_str(), RegistryWideData));
-        ASSERT_TRUE(key.WriteString("SharedFiles", ("\"" + AsciiText(Std(File(L"shared.dll"))) + "\"").c_str()));
-        ASSERT_TRUE(key.WriteString("UninstallBatch1", ("echo ran>\"" + AsciiText(installDir_) + "\\batch1.txt\"").c_str()));
+        ASSERT_TRUE(
+            key.WriteString("SharedFiles", ("\"" + AsciiText(Std(File(L"shared.dll"))) + "\"").c_str()));
+        ASSERT_TRUE(key.WriteString("UninstallBatch1",
+                                    ("echo ran>\"" + AsciiText(installDir_) + "\\batch1.txt\"").c_str()));
         const DWORD count = static_cast<DWORD>(sharedCount);
-        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE,
+                                  L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
                                   Std(File(L"shared.dll")).c_str(), REG_DWORD, &count, sizeof count),
                   ERROR_SUCCESS);
         const DWORD one = 1;
-        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, (L"Software\\" + kVendor + L"\\Product").c_str(), L"Size",
-                                  REG_DWORD, &one, sizeof one),
+        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, (L"Software\\" + kVendor + L"\\Product").c_str(),
+                                  L"Size", REG_DWORD, &one, sizeof one),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, (L"Software\\" + kVendor + L"\\Cpls").c_str(), L"Panel",
                                   REG_DWORD, &one, sizeof one),
@@ -124,8 +128,8 @@ TEST_F(UninstallProcedureTest, RemovesEverythingTheRecordNames)
 
     ASSERT_TRUE(RunUninstall());
 
-    for (const wchar_t* gone : {L"app.exe", L"data\\deep\\a.txt", L"data\\b.txt", L"data", L"shared.dll", L"left.tmp",
-                                L"Uninstall\\Install.LOG", L"Uninstall\\Uninstall.DAT"})
+    for (const wchar_t* gone : {L"app.exe", L"data\\deep\\a.txt", L"data\\b.txt", L"data", L"shared.dll",
+                                L"left.tmp", L"Uninstall\\Install.LOG", L"Uninstall\\Uninstall.DAT"})
         EXPECT_FALSE(Exists(File(gone))) << Std(File(gone));
     EXPECT_TRUE(Exists(File(L"batch1.txt"))) << "UninstallBatch1 ran";
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, keyPath_));
@@ -195,9 +199,9 @@ TEST_F(UninstallProcedureTest, ProgramOfTheCommandLineStartsAfterwards)
     request.silent = true;
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
-    request.runAfter = String((L"\"" + std::wstring(system) + L"\\cmd.exe\" /c echo after>\"" + installDir_ +
-                               L"\\after.txt\"")
-                                  .c_str());
+    request.runAfter = String(
+        (L"\"" + std::wstring(system) + L"\\cmd.exe\" /c echo after>\"" + installDir_ + L"\\after.txt\"")
+            .c_str());
     RecordedProduct product;
 
     ASSERT_TRUE(Uninstall(request, product));
@@ -218,10 +222,13 @@ TEST_F(UninstallProcedureTest, RefusalTexts)
     ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, keyPath_.c_str(), L"DisplayName", REG_SZ, L"Named", 12),
               ERROR_SUCCESS);
     EXPECT_FALSE(OpenUninstallRecord(String(kName.c_str()), key, product, refusal));
-    EXPECT_EQ(Std(refusal), L"The uninstall information for Named is corrupt.\r\n\r\nThe uninstallation cannot be performed.");
+    EXPECT_EQ(
+        Std(refusal),
+        L"The uninstall information for Named is corrupt.\r\n\r\nThe uninstallation cannot be performed.");
 
-    ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, keyPath_.c_str(), L"InstallLocation", REG_SZ, L"C:\\Nowhere", 22),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetKeyValueW(HKEY_LOCAL_MACHINE, keyPath_.c_str(), L"InstallLocation", REG_SZ, L"C:\\Nowhere", 22),
+        ERROR_SUCCESS);
     UninstallRequest request;
     request.uninstallName = String(kName.c_str());
     request.silent = true;

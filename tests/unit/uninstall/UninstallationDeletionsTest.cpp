@@ -71,7 +71,8 @@ TEST_F(UninstallationDeletionsTest, HeldFileScheduledAtRestartLeavesTheListAndAs
     HeldFile alsoHeld(In(L"kept.dat"));
     ASSERT_TRUE(held.IsHeld());
     Array<FileDeletion> entries;
-    entries.AddCopy(Recorded("held.dat", DeleteAlways, "", DeletionAtUninstallation | DeletionAtRestartOnFailure));
+    entries.AddCopy(
+        Recorded("held.dat", DeleteAlways, "", DeletionAtUninstallation | DeletionAtRestartOnFailure));
     entries.AddCopy(Recorded("kept.dat", DeleteAlways, "", DeletionAtUninstallation));
 
     EXPECT_TRUE(RunUninstallationDeletions(entries));

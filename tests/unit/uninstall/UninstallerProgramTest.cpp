@@ -129,7 +129,8 @@ TEST_F(LockedUninstallerTest, LockedPathIsReplacedAtTheNextStart)
     EXPECT_FALSE(HasFailures()) << StdNarrow(FailureSummary());
     text = log.Text();
 
-    const std::string head = "\"" + Narrow(path) + "\" was successfully registered for replacement.\r\nTemporary file is \"";
+    const std::string head =
+        "\"" + Narrow(path) + "\" was successfully registered for replacement.\r\nTemporary file is \"";
     const size_t start = text.find(head);
     ASSERT_NE(start, std::string::npos) << text;
     const size_t nameStart = start + head.size();
@@ -163,7 +164,8 @@ TEST_F(UninstallerProgramTest, DataFolderThatCannotBeMadeIsLogged)
     const String folder = In(L"file\\uninstall");
     EXPECT_FALSE(CreateUninstallDataFolder(folder));
     LogLine("next");
-    EXPECT_TRUE(HasInOrder(log.Text(), {"Failed to create uninstall data folder \"" + Narrow(folder) + "\": ", "\r\nnext\r\n"}));
+    EXPECT_TRUE(HasInOrder(
+        log.Text(), {"Failed to create uninstall data folder \"" + Narrow(folder) + "\": ", "\r\nnext\r\n"}));
 }
 
 }  // namespace
