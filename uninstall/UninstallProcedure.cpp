@@ -30,6 +30,7 @@
 #include "uninstall/UninstallKeyPath.h"
 #include "uninstall/UninstallMessages.h"
 #include "uninstall/UninstallationDeletions.h"
+#include "uninstall/UninstallerBackground.h"
 
 #include <shlobj.h>
 
@@ -107,6 +108,7 @@ private:
         SequenceState& sequence = Sequence();
         sequence.installDir = product_.installLocation;
         sequence.uninstallDir = CombineW(product_.installLocation, product_.uninstallSubdir);
+        ShowUninstallerBackground(product_, sequence.uninstallDir);
         String failure;
         if (!LoadUninstallRecord(UninstallRecordPath(sequence.uninstallDir), product_.displayName, data_,
                                  failure)) {
