@@ -90,10 +90,11 @@ bool AwaitExistence(const std::wstring& path, bool wanted)
     return Exists(String(path.c_str())) == wanted;
 }
 
-// The test's folder stands in for a whole drive: a drive letter of its own
+// A test's folder may stand in for a whole drive: a drive letter of its own
 // points at it (a link in Wine's device folder, made from the Unix side), so
 // that every spelling of that drive's root can be tried without putting
-// anything real at risk.
+// anything real at risk. Test programs running side by side would pick the
+// same free letter, so a named mutex lets one test at a time hold it.
 class TreeDeletionTest : public TestFolder {
 protected:
     void SetUp() override
@@ -102,6 +103,16 @@ protected:
         ASSERT_TRUE(CreateDirectoryTreeW(In(L"tree\\inner")));
         WriteFixture(In(L"outside.txt"), "outside");
         WriteFixture(In(L"tree\\inner\\file.txt"), "inside");
+    }
+
+    // Points a free drive letter at the test's folder; letter_ stays 0 when
+    // that cannot be done.
+    void MapDrive()
+    {
+        driveLock_ = CreateMutexW(nullptr, FALSE, L"PalisadeTreeDeletionTestDrive");
+        ASSERT_NE(driveLock_, nullptr);
+        const DWORD waited = WaitForSingleObject(driveLock_, 120000);
+        ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED);
         const wchar_t letter = AbsentDriveLetter();
         const std::string folder = UnixPath(Folder());
         const std::string systemDrive = UnixPath(Wide(L"C:\\"));
@@ -109,9 +120,14 @@ protected:
             return;
         drive_ = std::wstring(1, letter) + L":";
         deviceLink_ = systemDrive + "/../dosdevices/" + static_cast<char>(towlower(letter)) + ":";
+        // The letter counts only once it shows this very folder.
+        const String owner = In(L"owner.txt");
+        WriteFixture(owner, folder);
         if (StartUnixCommand("/bin/ln -s \"" + folder + "\" \"" + deviceLink_ + "\"") &&
-            AwaitExistence(drive_ + L"\\outside.txt", true))
+            AwaitExistence(drive_ + L"\\owner.txt", true) &&
+            ReadFixture(String((drive_ + L"\\owner.txt").c_str())) == folder)
             letter_ = letter;
+        DeleteFileW(owner.DataW());
     }
 
     void TearDown() override
@@ -119,6 +135,10 @@ protected:
         if (!deviceLink_.empty()) {
             StartUnixCommand("/bin/rm -f \"" + deviceLink_ + "\"");
             EXPECT_TRUE(AwaitExistence(drive_ + L"\\", false)) << "the test's drive letter stays";
+        }
+        if (driveLock_) {
+            ReleaseMutex(driveLock_);
+            CloseHandle(driveLock_);
         }
         TestFolder::TearDown();
     }
@@ -143,10 +163,12 @@ protected:
     wchar_t letter_ = 0;
     std::wstring drive_;
     std::string deviceLink_;
+    HANDLE driveLock_ = nullptr;
 };
 
 TEST_F(TreeDeletionTest, RefusesEverySpellingOfADriveRoot)
 {
+    MapDrive();
     if (!letter_)
         GTEST_SKIP() << "no drive letter can be pointed at the test folder";
     const std::wstring roots[] = {
@@ -239,6 +261,7 @@ TEST_F(TreeDeletionTest, RefusesProtectedFoldersInEverySpelling)
 
 TEST_F(TreeDeletionTest, DeletesTheIntendedTreeInAnySpellingAndNothingElse)
 {
+    MapDrive();
     std::vector<std::wstring> spellings = {L"\\\\?\\" + Std(In(L"tree")),
                                            Std(In(L"tree\\inner\\..\\")) + L"\\"};
     if (letter_)
