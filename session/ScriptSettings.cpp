@@ -88,14 +88,14 @@ bool IsRelativePath(const String& path)
 void ResolveDefaultDirectory(const format::Script& script, InstallSettings& settings)
 {
     const std::string& field = script.defaultInstallDir;
-    const bool symbolic = String(field.c_str()).EqualsNoCase("<master>") || field.rfind("HKLM\\", 0) == 0 ||
-                          field.rfind("HKCU\\", 0) == 0;
     String directory = settings.productNameW;
     if (!field.empty()) {
         directory = WideOfMarked(field);
         directory.ReplaceAllW(L"<os>", WindowsFolderW().DataW(), nullptr, FindNoCase);
         ExpandVariablesW(directory);
     }
+    // Tested on the decoded text: a "|" marker is no part of the name.
+    const bool symbolic = directory.EqualsNoCaseW(L"<master>") || IsRegistryReferenceW(directory);
     if (!symbolic && IsRelativePath(directory))
         directory =
             JoinFolder(ProgramFilesFolder(script.bitness == kSixtyFourBitProduct ? 2 : 1), directory.DataW());
