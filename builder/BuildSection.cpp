@@ -19,7 +19,7 @@ void readBuildSection(ProjectTable& root, LoadContext& context)
         if (!valid)
             build.errorAt("cipher_key", "[build] cipher_key must be 16 hexadecimal digits (8 bytes)");
         plan.cipherKey = bytes;
-        plan.archiveFlags |= format::kCipherFlag;
+        plan.archiveFlags |= format::product_flag2::Enciphered;
     }
     build.finish();
 }
@@ -30,7 +30,7 @@ void readRawFlags(ProjectTable& root, LoadContext& context)
     context.plan.script.productFlags |=
         static_cast<uint64_t>(flags.integer("product", 0, INT64_MAX).value_or(0));
     context.plan.archiveFlags |= static_cast<uint32_t>(flags.integer("archive", 0, UINT32_MAX).value_or(0));
-    if ((context.plan.archiveFlags & format::kCipherFlag) && !context.plan.cipherKey)
+    if ((context.plan.archiveFlags & format::product_flag2::Enciphered) && !context.plan.cipherKey)
         flags.errorAt(
             "archive",
             "[flags] archive sets the cipher bit (4096); give the key with [build] cipher_key instead");

@@ -1,5 +1,5 @@
-#include "builder/InstallerWriter.h"
 #include "builder/BlockPipeline.h"
+#include "builder/InstallerWriter.h"
 #include "builder/RunningChecksum.h"
 
 #include "format/ArchiveHeader.h"
@@ -7,10 +7,10 @@
 #include "format/FileRecordCodec.h"
 #include "format/PeEditor.h"
 #include "format/ScriptPayload.h"
-#include "format/SectionLayout.h"
 #include "format/ScriptWriter.h"
-#include "format/ZlibStream.h"
+#include "format/SectionLayout.h"
 #include "format/UninstallerImage.h"
+#include "format/ZlibStream.h"
 
 #include <fstream>
 #include <optional>
@@ -136,7 +136,7 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
     if (!format::planAppendedSection(stub, placement, error))
         return false;
 
-    const bool enciphered = (plan.archiveFlags & format::kCipherFlag) != 0;
+    const bool enciphered = (plan.archiveFlags & format::product_flag2::Enciphered) != 0;
     std::optional<format::Blowfish> cipher;
     if (enciphered)
         cipher.emplace(*plan.cipherKey);
@@ -171,7 +171,7 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
         error = "cannot create " + dataFile.path().string();
         return false;
     }
-    format::BlockCoding coding{(plan.script.productFlags & format::kCompressedFlag) != 0,
+    format::BlockCoding coding{(plan.script.productFlags & format::product_flag::CompressedDataBlocks) != 0,
                                cipher ? &*cipher : nullptr};
     BlockPipeline pipeline(coding, plan.compressionLevel, plan.blockSize,
                            [&](format::ByteView framed) { return writeAll(data, framed); });

@@ -52,7 +52,8 @@ void readUninstallSection(ProjectTable& root, LoadContext& context)
     script.uninstallKeyName = markedNarrow(uninstall.text("key_name", ""));
     if (auto icon = context.readAsset(uninstall, "icon", INT32_MAX))
         script.uninstallerIcon = std::move(*icon);
-    if (!script.uninstallerIcon.empty() && !(script.productFlags & format::kUninstallRecordFlag))
+    if (!script.uninstallerIcon.empty() &&
+        !(script.productFlags & format::product_flag::KeepsUninstallRecord))
         uninstall.errorAt("icon", "[uninstall] icon needs the uninstaller: enabled = true");
     if (auto date = uninstall.date("date"))
         script.uninstallerDate = dateFields(*date);

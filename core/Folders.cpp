@@ -5,20 +5,12 @@
 #include "core/Paths.h"
 #include "core/ProtectedFolders.h"
 #include "core/Win32.h"
+#include "core/WindowMessages.h"
 
 namespace {
 
 constexpr DWORD kNotEmptyRetryMs = 100;
 constexpr DWORD kNotEmptyPatienceMs = 2000;
-
-void DispatchPendingMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 // Deletes every entry of one folder as the enumeration finds it.
 class TreeDeleter final : public FindFilter {
@@ -32,7 +24,7 @@ public:
         if (!info.IsFolder()) {
             deleted = DeleteFileW(path, flags_);
             if (flags_ & DeleteTreePumpMessages)
-                DispatchPendingMessages();
+                ProcessPendingMessages();
         } else if (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             // A junction or link: remove the link, never what it points to.
             deleted = ::RemoveDirectoryW(path.DataW()) != 0;
@@ -72,7 +64,7 @@ bool RemoveEmptiedFolder(const String& path, int flags)
             return false;
         Sleep(kNotEmptyRetryMs);
         if (flags & DeleteTreePumpMessages)
-            DispatchPendingMessages();
+            ProcessPendingMessages();
     }
 }
 

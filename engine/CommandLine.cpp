@@ -2,7 +2,7 @@
 
 #include "core/Fatal.h"
 #include "core/Win32.h"
-#include "engine/StartupSettings.h"
+#include "session/StartupSettings.h"
 
 #include <cwchar>
 

@@ -1,17 +1,17 @@
 #include "engine/FileExtraction.h"
 
-#include "engine/Archive.h"
 #include "engine/FileInstaller.h"
-#include "engine/InstallSettings.h"
-#include "engine/InstallationLists.h"
 #include "engine/StatusTime.h"
-#include "uninstall/InstallationDeletions.h"
+#include "format/ProductFlags.h"
+#include "session/Archive.h"
+#include "session/InstallSettings.h"
+#include "session/InstallationLists.h"
 #include "ui/StatusLine.h"
+#include "uninstall/InstallationDeletions.h"
 #include "uninstall/PendingOperations.h"
 
 namespace {
 
-constexpr std::uint64_t kCompressedDataArea = 1ull << 5;
 constexpr int kInstallingStatus = 54;
 constexpr int kCheckingStatus = 62;
 
@@ -24,7 +24,7 @@ void ExtractFiles()
     WaitMinimumStatusTime();
     SetStatus(kCheckingStatus);
     archive.OpenDataArea(settings.script.dataAreaInFile != 0,
-                         (settings.script.productFlags & kCompressedDataArea) != 0);
+                         (settings.script.productFlags & format::product_flag::CompressedDataBlocks) != 0);
     WaitMinimumStatusTime();
     SetStatus(kInstallingStatus);
     RunConditionalDeletions();

@@ -6,27 +6,17 @@
 #include "core/Paths.h"
 #include "core/Win32.h"
 #include "engine/EstimatedSize.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/ScriptText.h"
 #include "engine/SequenceBatches.h"
-#include "engine/SequenceState.h"
-#include "engine/Variables.h"
+#include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
+#include "session/Variables.h"
 #include "ui/StatusLine.h"
 
 namespace {
-
-constexpr std::uint64_t kKeepsUninstallRecord = 1ull << 2;
-constexpr std::uint64_t kPreBatchHidden = 1ull << 23;
-constexpr std::uint64_t kNoRecordOnRemovableMedia = 1ull << 56;
-constexpr std::uint64_t kUpgradeBatchHidden = 1ull << 60;
-constexpr std::uint64_t kReinstallBatchHidden = 1ull << 61;
-
-constexpr std::uint32_t kReinstallOnlySameVersion = 1u << 0;  // ProductFlags2
-constexpr std::uint32_t kAnnouncePreBatch = 1u << 6;
-constexpr std::uint32_t kAnnounceUpgradeBatch = 1u << 8;
-constexpr std::uint32_t kAnnounceReinstallBatch = 1u << 9;
 
 constexpr int kPreparedStatus = 8;
 
@@ -88,7 +78,7 @@ void CreateInstallationFolders()
     sequence.uninstallDir = CombineW(sequence.installDir, WideOfMarked(settings.script.uninstallSubdir));
     if (!settings.script.uninstallSubdir.empty())
         CreateFolderOrLog(sequence.uninstallDir, "uninstall data folder");
-    if (!(settings.script.productFlags & kKeepsUninstallRecord))
+    if (!(settings.script.productFlags & format::product_flag::KeepsUninstallRecord))
         return;
     sequence.sharedDir = SharedFolder();
     if (!sequence.sharedDir.IsEmpty())
@@ -102,13 +92,15 @@ void RunBatchesBeforeFiles()
     const std::uint64_t flags = settings.script.productFlags;
     const std::uint32_t flags2 = settings.productFlags2;
     RunBatch(BatchWithAdditions(settings.script.preInstallBatch, PreInstallationBatch),
-             flags & kPreBatchHidden, flags2 & kAnnouncePreBatch ? "Pre-Installation Batch" : nullptr);
+             flags & format::product_flag::PreInstallBatchHidden,
+             flags2 & format::product_flag2::AnnouncePreInstallBatch ? "Pre-Installation Batch" : nullptr);
     if (sequence.upgrade)
-        RunBatch(Narrow(settings.script.upgradeBatch), flags & kUpgradeBatchHidden,
-                 flags2 & kAnnounceUpgradeBatch ? "Upgrade Batch" : nullptr);
-    if (sequence.previousInstallationFound && (sequence.sameVersion || !(flags2 & kReinstallOnlySameVersion)))
-        RunBatch(Narrow(settings.script.reinstallBatch), flags & kReinstallBatchHidden,
-                 flags2 & kAnnounceReinstallBatch ? "Reinstall Batch" : nullptr);
+        RunBatch(Narrow(settings.script.upgradeBatch), flags & format::product_flag::UpgradeBatchHidden,
+                 flags2 & format::product_flag2::AnnounceUpgradeBatch ? "Upgrade Batch" : nullptr);
+    if (sequence.previousInstallationFound &&
+        (sequence.sameVersion || !(flags2 & format::product_flag2::ReinstallOnlySameVersion)))
+        RunBatch(Narrow(settings.script.reinstallBatch), flags & format::product_flag::ReinstallBatchHidden,
+                 flags2 & format::product_flag2::AnnounceReinstallBatch ? "Reinstall Batch" : nullptr);
 }
 
 }  // namespace
@@ -124,8 +116,9 @@ void PrepareInstallation()
         sequence.estimatedSize = EstimatedInstallationSize(sequence.installDir.DataW());
         sequence.estimatedSizeKnown = true;
     }
-    if (sequence.removableInstallDrive && (settings.script.productFlags & kNoRecordOnRemovableMedia))
-        settings.script.productFlags &= ~kKeepsUninstallRecord;
+    if (sequence.removableInstallDrive &&
+        (settings.script.productFlags & format::product_flag::NoRecordOnRemovableMedia))
+        settings.script.productFlags &= ~format::product_flag::KeepsUninstallRecord;
     RunBatchesBeforeFiles();
     SetStatus(kPreparedStatus);
 }

@@ -2,14 +2,15 @@
 
 #include "core/Fatal.h"
 #include "core/String.h"
-#include "engine/Archive.h"
 #include "engine/CommandLine.h"
-#include "engine/ExitRoutine.h"
 #include "engine/FatalDisplay.h"
 #include "engine/InstallationSequence.h"
-#include "engine/InstallSettings.h"
-#include "engine/ScriptSettings.h"
-#include "engine/StartupSettings.h"
+#include "session/Archive.h"
+#include "session/ExitRoutine.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptSettings.h"
+#include "session/StartupSettings.h"
+#include "ui/FatalMessageBox.h"
 #include "uninstall/UninstallerStart.h"
 
 #include <ole2.h>
@@ -54,6 +55,7 @@ void RunEngine(HINSTANCE instance)
     settings.engineTitle.Assign("Palisade Setup");
     settings.engineTitleW.AssignW(L"Palisade Setup");
     SetProgramName("Palisade Setup");
+    InstallFatalMessageBoxes();
 
     OleInitialize(nullptr);
     EnableTakeOwnershipPrivilege();

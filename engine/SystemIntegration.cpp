@@ -1,9 +1,9 @@
 #include "engine/SystemIntegration.h"
 
-#include "engine/SequenceState.h"
 #include "integration/Associations.h"
 #include "integration/DocumentCopies.h"
 #include "integration/RegistryList.h"
+#include "session/SequenceState.h"
 
 void IntegrateWithSystem()
 {

@@ -2,10 +2,10 @@
 
 #include "core/Drives.h"
 #include "core/Paths.h"
-#include "engine/FileKinds.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/Variables.h"
+#include "session/FileKinds.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/Variables.h"
 
 namespace {
 

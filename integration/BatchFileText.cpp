@@ -1,7 +1,7 @@
 #include "integration/BatchFileText.h"
 
 #include "core/OsVersion.h"
-#include "engine/Variables.h"
+#include "session/Variables.h"
 
 #include <cwchar>
 

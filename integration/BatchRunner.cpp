@@ -5,23 +5,17 @@
 #include "core/FileOperations.h"
 #include "core/Paths.h"
 #include "core/Process.h"
+#include "core/SystemFolders.h"
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/Variables.h"
+#include "format/ProductFlags.h"
 #include "integration/BatchFileText.h"
 #include "integration/CommandInterpreter.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
+#include "session/Variables.h"
 
 namespace {
-
-constexpr std::uint64_t kErrorBoxesInAutomaticMode = 1ull << 35;
-
-String AnsiText(const String& wide)
-{
-    String narrow;
-    String::WideToMulti(wide.DataW(), wide.LengthW(), narrow, -1, "?");
-    return narrow;
-}
 
 // The message goes to the log, and to an error box unless nobody is there
 // to read it.
@@ -30,9 +24,10 @@ void ReportFailure(const wchar_t* format, const String& path, unsigned long erro
     String message;
     message.FormatW(format, path.DataW(), SystemErrorTextW(error).DataW());
     const InstallSettings& settings = Installation();
-    if (!settings.automaticMode || (settings.script.productFlags & kErrorBoxesInAutomaticMode))
+    if (!settings.automaticMode ||
+        (settings.script.productFlags & format::product_flag::ErrorBoxesInAutomaticMode))
         MessageBoxW(nullptr, message.DataW(), L"Error", MB_OK | MB_ICONERROR);
-    LogText(AnsiText(message).Data());
+    LogText(AnsiOfWide(message).Data());
 }
 
 // The installation folder once it exists, else the temporary folder.
@@ -40,7 +35,7 @@ String BatchFolder()
 {
     String folder = VariableValue(L"InstallDir");
     if (folder.IsEmpty() || !DirectoryExistsW(folder))
-        folder = TemporaryFolderW();
+        folder = TempFolderW();
     return folder;
 }
 
@@ -101,7 +96,7 @@ bool RunBatch(const String& text, bool hidden, const char* caption)
     const String interpreter = CommandInterpreterPath();
     if (!FileExistsW(interpreter)) {
         String line;
-        line.AppendAll("The CLI ", AnsiText(interpreter).Data(), " does not exist!\r\n", nullptr);
+        line.AppendAll("The CLI ", AnsiOfWide(interpreter).Data(), " does not exist!\r\n", nullptr);
         LogText(line.Data());
         return false;
     }

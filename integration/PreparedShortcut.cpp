@@ -2,12 +2,13 @@
 
 #include "core/FileOperations.h"
 #include "core/Paths.h"
-#include "engine/InstallSettings.h"
-#include "engine/Variables.h"
 #include "integration/QuotedProgram.h"
 #include "integration/ShellLink.h"
 #include "integration/ShortcutText.h"
-#include "ui/StringTable.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
+#include "session/StringTable.h"
+#include "session/Variables.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ PreparedShortcut PrepareShortcut(const ShortcutEntry& entry)
         shortcut.icon = CombineW(VariableValue(L"UninstallDir"), shortcut.icon);
 
     shortcut.name = entry.name.IsEmpty() ? NameFromTarget(shortcut.target) : entry.name;
-    shortcut.displayName = AnsiText(shortcut.name);
+    shortcut.displayName = AnsiOfWide(shortcut.name);
 
     if (Installation().script.shortcutMode == 1)
         shortcut.flags |= LinkAllUsers;

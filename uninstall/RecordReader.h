@@ -2,8 +2,8 @@
 // Uninstall key (with type conversion and defaults) and "Uninstall.DAT".
 #pragma once
 
+#include "core/RegistryKey.h"
 #include "core/String.h"
-#include "integration/RegistryKey.h"
 #include "uninstall/UninstallData.h"
 
 #include <cstdint>

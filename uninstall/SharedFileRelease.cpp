@@ -2,8 +2,8 @@
 
 #include "core/FileOperations.h"
 #include "core/Paths.h"
+#include "core/RegistryKey.h"
 #include "core/Win32.h"
-#include "integration/RegistryKey.h"
 
 namespace {
 

@@ -2,21 +2,22 @@
 
 #include <cstdint>
 
+#include "core/Fatal.h"
 #include "core/FileOperations.h"
 #include "core/Folders.h"
 #include "core/FsRedirection.h"
-#include "core/Fatal.h"
 #include "core/Paths.h"
 #include "core/Process.h"
+#include "core/RegistryKey.h"
 #include "core/Win32.h"
-#include "engine/ExitRoutine.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/SpecialFolders.h"
+#include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
-#include "integration/RegistryKey.h"
 #include "integration/Shutdown.h"
-#include "ui/StringTable.h"
+#include "session/ExitRoutine.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/SpecialFolders.h"
+#include "session/StringTable.h"
 #include "uninstall/AssociationRestore.h"
 #include "uninstall/FileListRemoval.h"
 #include "uninstall/FolderRemoval.h"
@@ -33,23 +34,6 @@
 #include <shlobj.h>
 
 namespace {
-
-constexpr std::int64_t Bit(int n)
-{
-    return std::int64_t(1) << n;
-}
-
-// ProductFlags.
-constexpr std::int64_t kSilentUninstall = Bit(9);
-constexpr std::int64_t kDeleteInstallFolder = Bit(10);
-constexpr std::int64_t kAskBeforeSharedFiles = Bit(17);
-constexpr std::int64_t kHiddenBatch1 = Bit(26);
-constexpr std::int64_t kHiddenBatch2 = Bit(27);
-constexpr std::int64_t kErrorBoxesWhenSilent = Bit(35);
-constexpr std::int64_t kRestartNeeded = Bit(45);
-constexpr std::int64_t kKeepInstallLog = Bit(54);
-// ProductFlags2.
-constexpr std::int32_t kCompletionMessage = 1 << 18;
 
 constexpr int kErrorReportString = 10;
 constexpr int kCompletionCaptionString = 15;
@@ -92,7 +76,7 @@ public:
         if (!Open())
             return false;
         Confirm();
-        RunBatchValue(L"UninstallBatch1", kHiddenBatch1);
+        RunBatchValue(L"UninstallBatch1", format::product_flag::UninstallBatch1Hidden);
         if (data_.associations.Count() > 0)
             RestoreAssociations(data_.associations, product_.displayName);
         ReleaseShared();
@@ -114,7 +98,7 @@ private:
             ShowUninstallError(refusal, silent_, false);
             return false;
         }
-        silent_ = silent_ || (product_.productFlags & kSilentUninstall);
+        silent_ = silent_ || (product_.productFlags & format::product_flag::SilentUninstaller);
         if (product_.bitness == 1 && !DisableFsRedirection(&redirection_))
             FatalError("Wow64DisableWow64FsRedirection() failed");
         redirectionOff_ = product_.bitness == 1;
@@ -152,12 +136,13 @@ private:
 
     void ReleaseShared()
     {
-        if (!(product_.productFlags & kKeepInstallLog))
+        if (!(product_.productFlags & format::product_flag::UninstallerKeepsLog))
             DeleteFileW(CombineW(Sequence().uninstallDir, String(L"Install.LOG")));
         const String shared = ReadRecordText(key_, L"SharedFiles");
         if (shared.IsEmpty())
             return;
-        askBeforeSharedFiles = !silent_ && (product_.productFlags & kAskBeforeSharedFiles);
+        askBeforeSharedFiles =
+            !silent_ && (product_.productFlags & format::product_flag::AskBeforeRemovingSharedFiles);
         String narrow;
         String::WideToMulti(shared.DataW(), shared.LengthW(), narrow);
         if (ReleaseSharedFiles(narrow, MayDeleteSharedFile))
@@ -174,7 +159,7 @@ private:
         errors_.Append(removal.errors);
         CleanPendingOperations(removal.deleted, false);
         if (RunUninstallationDeletions(data_.conditionalDeletions))
-            product_.productFlags |= kRestartNeeded;
+            product_.productFlags |= format::product_flag::UninstallerRestartNeeded;
         RemoveRecordedFolders(removal.folders, product_.installLocation, nullptr);
 
         registryLines_.AddAll(data_.registryLines);
@@ -207,7 +192,7 @@ private:
 
     void RemoveFolders()
     {
-        if (product_.productFlags & kDeleteInstallFolder)
+        if (product_.productFlags & format::product_flag::RemoveWholeInstallDir)
             DeleteTreeW(product_.installLocation);
         if (!sharedPath_.IsEmpty())
             RemoveDirectoryW(sharedPath_);
@@ -216,7 +201,7 @@ private:
     void RemoveRecord()
     {
         DeleteFileW(UninstallRecordPath(Sequence().uninstallDir));
-        RunBatchValue(L"UninstallBatch2", kHiddenBatch2);
+        RunBatchValue(L"UninstallBatch2", format::product_flag::UninstallBatch2Hidden);
         key_.CloseAll();
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, UninstallKeyPath(request_.uninstallName).DataW());
     }
@@ -235,9 +220,9 @@ private:
 
     bool Succeed()
     {
-        if (!silent_ && (product_.productFlags2 & kCompletionMessage))
+        if (!silent_ && (product_.productFlags2 & format::product_flag2::UninstallerCompletionMessage))
             ShowUninstallMessage(Text(kCompletionString), Text(kCompletionCaptionString), MB_ICONINFORMATION);
-        if (product_.productFlags & kRestartNeeded) {
+        if (product_.productFlags & format::product_flag::UninstallerRestartNeeded) {
             if (silent_ || AskUninstallQuestion(Text(kRestartQuestionString), Text(kReportCaptionString)))
                 Shutdown(ShutdownRestart, 0, kRestartReason);
         }
@@ -256,7 +241,8 @@ private:
 
     void ShowError(const String& text)
     {
-        ShowUninstallError(text, silent_, (product_.productFlags & kErrorBoxesWhenSilent) != 0);
+        ShowUninstallError(text, silent_,
+                           (product_.productFlags & format::product_flag::ErrorBoxesInAutomaticMode) != 0);
     }
 
     const UninstallRequest& request_;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/String.h"
-#include "engine/Archive.h"
+#include "session/Archive.h"
 
 // uninstallerPath is wide. An image without the setup section goes through
 // the file writer with the setup script's uninstaller date (replaced at the

@@ -1,6 +1,6 @@
 #include "uninstall/UninstallerStart.h"
 
-#include "engine/ExitRoutine.h"
+#include "session/ExitRoutine.h"
 #include "uninstall/SelfRemoval.h"
 #include "uninstall/UninstallProcedure.h"
 

@@ -1,7 +1,7 @@
 // The uninstaller's run as the entry point starts it for /u:"name".
 #pragma once
 
-#include "engine/StartupSettings.h"
+#include "session/StartupSettings.h"
 
 // Removes the product named by the command line and, when that completed,
 // starts the self-removal; always ends the process with exit code 0 (or 1

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(InstallThenUninstall, LeavesNothingOfTheProduct)
 {
-    contents_.script.productFlags |= format::kUninstallRecordFlag;
+    contents_.script.productFlags |= format::product_flag::KeepsUninstallRecord;
     contents_.script.uninstallSubdir = "Uninstall";
     const std::wstring machineKey = MachineKey();
     contents_.script.registryEntries =

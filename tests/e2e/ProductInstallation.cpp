@@ -62,7 +62,7 @@ void ProductInstallation::SetUp()
     root_ = std::wstring(temp) + name_;
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
-    contents_.script.productFlags = format::kCompressedFlag;
+    contents_.script.productFlags = format::product_flag::CompressedDataBlocks;
     contents_.script.productName = std::string(name_.begin(), name_.end());
     contents_.script.displayVersion = "2.0";
     contents_.script.uninstallerFileName = "uninstall.exe";
@@ -81,7 +81,7 @@ void ProductInstallation::TearDown()
 
 void ProductInstallation::RecordPreviousInstallation(const std::wstring& location)
 {
-    contents_.script.productFlags |= format::kUninstallRecordFlag;
+    contents_.script.productFlags |= format::product_flag::KeepsUninstallRecord;
     WriteRegistryText(HKEY_LOCAL_MACHINE, UninstallKey(), L"InstallLocation", location);
     WriteRegistryText(HKEY_LOCAL_MACHINE, UninstallKey(), L"DisplayVersion", L"2.5");
 }

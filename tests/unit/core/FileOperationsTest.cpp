@@ -11,6 +11,7 @@
 #include "core/FileSearch.h"
 #include "core/Folders.h"
 #include "core/ProtectedFolders.h"
+#include "core/SystemFolders.h"
 #include "core/Win32.h"
 #include "tests/unit/core/TestFolder.h"
 
@@ -409,7 +410,7 @@ TEST_F(FileOperationsTest, TempFileName)
     EXPECT_TRUE(TempFileNameW(In(L"missing"), String(), TempNoFallback).IsEmpty());
     String fallback = TempFileNameW(In(L"missing"), String());
     ASSERT_FALSE(fallback.IsEmpty());
-    String temp = TemporaryFolderW();
+    String temp = TempFolderW();
     StripTrailingSeparatorW(temp);
     EXPECT_TRUE(SamePathW(DirectoryPartW(fallback), temp));
     DeleteFileW(fallback);

@@ -1,5 +1,5 @@
 #include "engine/CommandLine.h"
-#include "engine/StartupSettings.h"
+#include "session/StartupSettings.h"
 
 #include <gtest/gtest.h>
 

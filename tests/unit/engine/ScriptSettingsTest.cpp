@@ -5,8 +5,8 @@
 
 #include "core/SystemFolders.h"
 #include "format/Codes.h"
+#include "session/StringTable.h"
 #include "tests/support/CraftedInstaller.h"
-#include "ui/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(ScriptDefaults, EmptyFieldsTakeTheProductName)
 {
     auto read = Read([](format::Script& s) {
         s.publisher.clear();
-        s.productFlags |= format::kMasterProductFlag;
+        s.productFlags |= format::product_flag::NeedsMasterProduct;
         s.topColor = s.bottomColor = 0x123456;
     });
     const InstallSettings& settings = read->settings;

@@ -1,7 +1,7 @@
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/Variables.h"
-#include "integration/RegistryKey.h"
+#include "core/RegistryKey.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/Variables.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,14 @@
 #include "core/BlockFile.h"
 #include "core/FileErrors.h"
 #include "core/FileOperations.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/TemporaryLog.h"
-#include "engine/Variables.h"
+#include "core/SystemFolders.h"
 #include "integration/BatchFileText.h"
 #include "integration/CommandInterpreter.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/TemporaryLog.h"
+#include "session/Variables.h"
 #include "tests/unit/core/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +161,7 @@ TEST_F(BatchRunnerTest, WithoutInstallationFolderTheBatchRunsInTheTemporaryFolde
     const std::string commands = "cd > \"" + Narrow(outDir_) + "\\cwd.txt\"\r\n" + CopySelf();
     ASSERT_TRUE(RunBatch(String(commands.c_str()), true, "Pre-Installation Batch"));
 
-    String temp = TemporaryFolderW();
+    String temp = TempFolderW();
     StripTrailingSeparatorW(temp);
     String cwd(ReadFixture(CombineW(outDir_, String(L"cwd.txt"))).c_str());
     cwd.TrimRight();

@@ -10,11 +10,11 @@
 #include "core/Win32.h"
 
 #include <shlobj.h>
-#include "integration/RegistryKey.h"
+#include "core/RegistryKey.h"
+#include "session/StringTable.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/HeldFile.h"
 #include "tests/unit/uninstall/RegistryProbe.h"
-#include "ui/StringTable.h"
 #include "uninstall/RecordOpening.h"
 #include "uninstall/RecordWriter.h"
 #include "uninstall/UninstallKeyPath.h"
