@@ -379,9 +379,9 @@ String VariableValue(const wchar_t* name)
     return String();
 }
 
-void ReplaceVersionInAddress(String& address)
+void ReplaceVersionInAddress(String& address, const String& version)
 {
-    String version = Installation().version;
-    version.StripPrefixChar('|');
-    address.ReplaceAll("%version%", PercentEncode(version).Data(), nullptr, FindNoCase);
+    String bytes = version;
+    bytes.StripPrefixChar('|');
+    address.ReplaceAll("%version%", PercentEncode(bytes).Data(), nullptr, FindNoCase);
 }

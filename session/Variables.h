@@ -23,5 +23,6 @@ String ProgramFilesFolder(int selector);
 String CommonFilesFolder(int selector);
 
 // The notification address's own replacement: "%version%" (any case)
-// becomes the product version, percent-encoded. The address is narrow.
-void ReplaceVersionInAddress(String& address);
+// becomes the version, percent-encoded. Both are narrow texts under the
+// marker convention; the version is encoded as its bytes stand.
+void ReplaceVersionInAddress(String& address, const String& version);

@@ -1,18 +1,13 @@
 #include "uninstall/UninstallerStart.h"
 
-#include "session/ExitRoutine.h"
-#include "uninstall/SelfRemoval.h"
 #include "uninstall/UninstallProcedure.h"
 
-void RunUninstaller(const StartupSettings& settings)
+bool RunUninstaller(const StartupSettings& settings, RecordedProduct& product)
 {
     UninstallRequest request;
     String::MultiToWide(settings.uninstallProduct.Data(), settings.uninstallProduct.Length(),
                         request.uninstallName);
     request.silent = settings.automaticMode;
     request.runAfter = settings.launchOnExit;
-    RecordedProduct product;
-    if (Uninstall(request, product))
-        StartSelfRemoval(product.installLocation, product.uninstallSubdir);
-    ExitEngine(0);
+    return Uninstall(request, product);
 }
