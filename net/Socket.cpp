@@ -171,6 +171,8 @@ bool Socket::Send(const void* data, int n)
         return false;
     if (!IsUdp() && !(state_ & SocketSendAllowed))
         return Fail(WSAESHUTDOWN);
+    if (IsUdp() && port_ < 0)
+        return Fail(WSAEDESTADDRREQ);
     const sockaddr_in remote = SocketAddress(remote_, port_);
     int piece = GetOption(SO_SNDBUF);
     if (piece <= 0)

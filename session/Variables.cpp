@@ -379,9 +379,12 @@ String VariableValue(const wchar_t* name)
     return String();
 }
 
+// UTF-8 whether the version came marked or in the ANSI code page, so that
+// the installer and the uninstaller send the same text.
 void ReplaceVersionInAddress(String& address, const String& version)
 {
-    String bytes = version;
-    bytes.StripPrefixChar('|');
-    address.ReplaceAll("%version%", PercentEncode(bytes).Data(), nullptr, FindNoCase);
+    String wide, utf8;
+    String::FromMarkedNarrow(version.Data(), wide, CP_ACP, version.Length());
+    String::WideToMulti(wide.DataW(), wide.LengthW(), utf8, CP_UTF8);
+    address.ReplaceAll("%version%", PercentEncode(utf8).Data(), nullptr, FindNoCase);
 }

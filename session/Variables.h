@@ -23,6 +23,6 @@ String ProgramFilesFolder(int selector);
 String CommonFilesFolder(int selector);
 
 // The notification address's own replacement: "%version%" (any case)
-// becomes the version, percent-encoded. Both are narrow texts under the
-// marker convention; the version is encoded as its bytes stand.
+// becomes the version's UTF-8 form, percent-encoded. Both are narrow texts
+// under the marker convention.
 void ReplaceVersionInAddress(String& address, const String& version);

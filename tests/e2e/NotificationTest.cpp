@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace {
 // the form it takes in the address.
 const char kVersion[] = "2.0 \xC4\xB2\xE6\x9D\xB1 & % ^ ( ) ! ' ;";
 const char kEncodedVersion[] = "2.0%20%C4%B2%E6%9D%B1%20%26%20%25%20%5E%20%28%20%29%20%21%20%27%20%3B";
+// One whose letters the ANSI code page holds: encoded as UTF-8 all the same.
+const char kAnsiVersion[] = "2.0 Caf\xC3\xA9 & % ^ ( ) ! ' ;";
+const char kEncodedAnsiVersion[] = "2.0%20Caf%C3%A9%20%26%20%25%20%5E%20%28%20%29%20%21%20%27%20%3B";
 
 std::string Utf8(const std::wstring& text)
 {
@@ -195,11 +199,23 @@ TEST_F(Notification, ANewerVersionOverTheInstalledOneCallsTheUpgradeAddress)
               L"3.0");
 }
 
-TEST_F(Notification, AfterUninstallingTheNotifyUrlIsCalledWithTheRecordedVersion)
+struct UninstallCase {
+    const char* version;
+    const char* encoded;
+};
+
+void PrintTo(const UninstallCase& c, std::ostream* os)
+{
+    *os << c.encoded;
+}
+
+class UninstallNotification : public Notification, public ::testing::WithParamInterface<UninstallCase> {};
+
+TEST_P(UninstallNotification, CallsTheNotifyUrlWithTheRecordedVersion)
 {
     ScriptedServer server({Reply("200 OK", "", ""), Reply("200 OK", "", "")});
-    Install(Build(kVersion, "install = " + Address(server, "/installed") +
-                                "uninstall = " + Address(server, "/removed?v=%VERSION%")),
+    Install(Build(GetParam().version, "install = " + Address(server, "/installed?v=%version%") +
+                                          "uninstall = " + Address(server, "/removed?v=%VERSION%")),
             Automatic());
     const std::wstring quiet =
         ReadStoredValue(HKEY_LOCAL_MACHINE, kUninstallRoot + product_, L"QuietUninstallString").Text();
@@ -209,10 +225,17 @@ TEST_F(Notification, AfterUninstallingTheNotifyUrlIsCalledWithTheRecordedVersion
     EXPECT_EQ(uninstall.exitCode, 0u);
     const std::vector<ReceivedRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(FirstLine(requests[1]), std::string("GET /removed?v=") + kEncodedVersion + " HTTP/1.1");
+    EXPECT_EQ(FirstLine(requests[0]), std::string("GET /installed?v=") + GetParam().encoded + " HTTP/1.1");
+    EXPECT_EQ(FirstLine(requests[1]), std::string("GET /removed?v=") + GetParam().encoded + " HTTP/1.1");
     EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, kUninstallRoot + product_, L"DisplayName").type,
               static_cast<DWORD>(REG_NONE));
 }
+
+// The installer and the uninstaller send the same text, whether or not the
+// ANSI code page holds the version's letters.
+INSTANTIATE_TEST_SUITE_P(Versions, UninstallNotification,
+                         ::testing::Values(UninstallCase{kVersion, kEncodedVersion},
+                                           UninstallCase{kAnsiVersion, kEncodedAnsiVersion}));
 
 TEST_F(Notification, AnUninstallationThatDoesNotCompleteCallsNothing)
 {

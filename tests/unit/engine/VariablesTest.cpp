@@ -138,6 +138,9 @@ TEST_F(VariablesTest, NotificationAddressCarriesThePercentEncodedVersion)
     String marked("|http://example.test/\xC4\xB2?v=%version%");
     ReplaceVersionInAddress(marked, String("|2.\xC3\xA9"));
     EXPECT_STREQ(marked.Data(), "|http://example.test/\xC4\xB2?v=2.%C3%A9");
+    String ansi("http://example.test/?v=%version%");
+    ReplaceVersionInAddress(ansi, String("2.\xE9"));
+    EXPECT_STREQ(ansi.Data(), "http://example.test/?v=2.%C3%A9");
 }
 
 TEST_F(VariablesTest, ValueByName)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ContentTypeCase {
@@ -10,6 +12,11 @@ struct ContentTypeCase {
     const char* subtype;
     const char* charset;
 };
+
+void PrintTo(const ContentTypeCase& c, std::ostream* os)
+{
+    *os << (*c.value ? c.value : "(empty)");
+}
 
 class ContentTypeTable : public ::testing::TestWithParam<ContentTypeCase> {};
 

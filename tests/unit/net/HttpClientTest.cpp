@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,6 +289,11 @@ struct LocationCase {
     const char* to;
 };
 
+void PrintTo(const LocationCase& c, std::ostream* os)
+{
+    *os << c.from << " + " << c.location;
+}
+
 class RelativeRedirect : public HttpExchange, public ::testing::WithParamInterface<LocationCase> {};
 
 TEST_P(RelativeRedirect, ResolvesAgainstTheCurrentUrl)
@@ -319,6 +326,11 @@ struct ExcludedRedirect {
     const char* status;
     int flags;
 };
+
+void PrintTo(const ExcludedRedirect& c, std::ostream* os)
+{
+    *os << c.status;
+}
 
 class RedirectFlags : public HttpExchange, public ::testing::WithParamInterface<ExcludedRedirect> {};
 

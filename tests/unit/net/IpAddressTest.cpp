@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ParseCase {
@@ -10,6 +12,11 @@ struct ParseCase {
     bool parses;
     IP_Address address;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << (*c.text ? c.text : "(empty)") << (c.whole ? " whole" : "");
+}
 
 class ParseIPv4Table : public ::testing::TestWithParam<ParseCase> {};
 

@@ -3,6 +3,8 @@
 #include "core/FileErrors.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <windows.h>
 
 namespace {
@@ -11,6 +13,11 @@ struct ErrorCase {
     int code;
     const char* text;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.code;
+}
 
 class SocketErrorTable : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -266,6 +266,8 @@ TEST(Socket, AUdpSocketSendsToItsRemoteAddress)
 
     Socket sender(SocketUdp);
     ASSERT_TRUE(sender.Create());
+    EXPECT_FALSE(sender.Send("nowhere", kWholeText));
+    EXPECT_EQ(sender.LastError(), WSAEDESTADDRREQ);
     sender.SetRemote(kLoopback, ntohs(address.sin_port));
     EXPECT_TRUE(sender.Send("datagram", kWholeText));
     EXPECT_FALSE(sender.PeerClosed());
