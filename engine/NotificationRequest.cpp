@@ -15,6 +15,18 @@ namespace {
 constexpr int kNotificationFetch = FetchNoUi | FetchReload | FetchNoCacheWrite;
 constexpr std::uint32_t kNotificationTimeoutMs = 10000;
 
+Thread* g_request = nullptr;
+
+// The exit routine's step: the process ends only after the request.
+void JoinRequest()
+{
+    if (!g_request)
+        return;
+    g_request->Wait();
+    g_request->Release();
+    g_request = nullptr;
+}
+
 }  // namespace
 
 // The firewall exception for the installer's own executable joins this
@@ -29,7 +41,9 @@ void RequestNotification(const String& address, const String& version)
     const String wide = WideOfMarked(marked);
     String url;
     String::WideToMulti(wide.DataW(), wide.LengthW(), url, CP_UTF8);
-    JoinNotificationAtExit(StartBackgroundCall(url, kNotificationFetch, kNotificationTimeoutMs));
+    JoinRequest();
+    g_request = StartBackgroundCall(url, kNotificationFetch, kNotificationTimeoutMs);
+    SetExitStep(ExitStep::JoinNotification, JoinRequest);
 }
 
 String InstallationNotificationAddress()

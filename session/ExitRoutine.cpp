@@ -1,6 +1,5 @@
 #include "session/ExitRoutine.h"
 
-#include "core/Thread.h"
 #include "core/Win32.h"
 #include "core/WindowMessages.h"
 #include "session/InstallLog.h"
@@ -9,33 +8,29 @@
 
 namespace {
 
-Thread* notification = nullptr;
+void (*g_steps[static_cast<int>(ExitStep::Count)])() = {};
 
-void JoinNotification()
+void RunStep(ExitStep step)
 {
-    if (!notification)
-        return;
-    notification->Wait();
-    notification->Release();
-    notification = nullptr;
+    if (void (*action)() = g_steps[static_cast<int>(step)])
+        action();
 }
 
 }  // namespace
 
-void JoinNotificationAtExit(Thread* thread)
+void SetExitStep(ExitStep step, void (*action)())
 {
-    JoinNotification();
-    notification = thread;
+    g_steps[static_cast<int>(step)] = action;
 }
 
-// The progress page, the background window and the firewall exception of
-// the notification request join this sequence with the phases that create
-// them.
+// The progress page and the notification request's firewall exception join
+// this sequence with the phases that start them.
 void ExitEngine(int exitCode)
 {
+    RunStep(ExitStep::DestroyBackgroundWindow);
     ProcessPendingMessages();
     DiscardTemporaryLog();
-    JoinNotification();
+    RunStep(ExitStep::JoinNotification);
     OleUninitialize();
     ExitProcess(static_cast<UINT>(exitCode));
 }

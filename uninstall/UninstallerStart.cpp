@@ -5,8 +5,7 @@
 bool RunUninstaller(const StartupSettings& settings, RecordedProduct& product)
 {
     UninstallRequest request;
-    String::MultiToWide(settings.uninstallProduct.Data(), settings.uninstallProduct.Length(),
-                        request.uninstallName);
+    request.uninstallName = settings.uninstallProduct;
     request.silent = settings.automaticMode;
     request.runAfter = settings.launchOnExit;
     return Uninstall(request, product);

@@ -68,7 +68,7 @@ protected:
     void SetUp() override
     {
         ProductInstallation::SetUp();
-        product_ = L"Notify Caf\u00e9 & % ^ ( ) ! ' ; " + name_;
+        product_ = L"Notify \u0132ssel Caf\u00e9 \u6771\u4eac & % ^ ( ) ! ' ; " + name_;
         app_ = Path(L"app \u0132\u6771");
     }
     void TearDown() override
