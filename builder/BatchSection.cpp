@@ -29,6 +29,7 @@ void readBatchSection(ProjectTable& root, LoadContext& context)
     for (const BatchPoint& point : kBatchPoints) {
         ProjectTable table = batch.section(point.key);
         context.plan.script.*point.field = codePage1252Text(table, "commands", table.text("commands", ""));
+        context.refer(table, "commands", table.text("commands", ""));
         setFlag(context.plan, FlagWord::Product, point.hiddenBit, table.flag("hidden", false));
         if (point.announcedBit >= 0)
             setFlag(context.plan, FlagWord::Archive, point.announcedBit, table.flag("announced", false));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct PlannedFile {
@@ -23,7 +24,9 @@ struct BuildPlan {
     uint32_t archiveFlags = 0;                        // `ProductFlags2`
     std::optional<std::array<uint8_t, 8>> cipherKey;  // with archive flag bit 12
     std::vector<PlannedFile> files;
-    std::filesystem::path defaultOutput;  // "<name>-setup.exe" beside the project
+    std::vector<std::filesystem::path> assets;  // every other file the build reads (icons, texts)
+    std::filesystem::path defaultOutput;        // "<name>-setup.exe" beside the project
+    std::vector<std::string> signCommand;       // [build] sign, with {input} and {output}
     int compressionLevel = 6;
     uint32_t blockSize = 1u << 20;
 };

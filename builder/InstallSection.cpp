@@ -62,7 +62,7 @@ void readPrevious(ProjectTable& install, LoadContext& context)
     }
     if (auto below = table.text("no_downgrade_below")) {
         if (below->size() > 0xFF)
-            table.errorAt("no_downgrade_below",
+            table.errorAt("no_downgrade_below", "too-large",
                           "[install.previous] no_downgrade_below is longer than 255 bytes");
         script.noDowngradeBelow.assign(below->begin(), below->end());
     }

@@ -6,8 +6,17 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
+
+// A path a shortcut, association or batch refers to, checked against the
+// files the product installs once they are known.
+struct PathReference {
+    SourcePosition where;
+    std::string what;  // e.g. "[[shortcuts]] #1 target"
+    std::string text;
+};
 
 struct LoadContext {
     BuildPlan& plan;
@@ -15,6 +24,13 @@ struct LoadContext {
     std::string file;  // the project file as named in messages
     Diagnostics& diagnostics;
     std::optional<int64_t> sourceDateEpoch;
+    std::filesystem::path output;  // the installer this build writes
+    std::string uninstallSubdir;   // as written in the project
+    std::vector<PathReference> references;
+    std::set<std::string> installedTargets;  // comparableTarget() of every file and its folders
+
+    // Remembers a text that may name an installed file.
+    void refer(ProjectTable& table, std::string_view key, const std::string& text);
 
     // The bytes of a file named by a key, relative to the project folder.
     std::optional<format::Bytes> readAsset(ProjectTable& table, std::string_view key,
@@ -64,3 +80,6 @@ void readUninstallSection(ProjectTable& root, LoadContext& context);
 void readNotifySection(ProjectTable& root, LoadContext& context);
 void readBuildSection(ProjectTable& root, LoadContext& context);
 void readRawFlags(ProjectTable& root, LoadContext& context);
+// The checks that need the whole project: the product name as a folder,
+// the references to installed files, the version texts, the sizes.
+void checkProject(ProjectTable& root, LoadContext& context);

@@ -11,10 +11,12 @@ void readShortcutSections(ProjectTable& root, LoadContext& context)
         format::ShortcutEntry shortcut;
         auto target = entry.text("target");
         if (!target)
-            entry.error(entry.label() + " needs a target: the program or document it opens");
+            entry.error("missing-key", entry.label() + " needs a target: the program or document it opens");
         shortcut.target = markedNarrow(target.value_or(""));
         shortcut.name = entry.text("name", "");  // UTF-8 as it stands
         shortcut.icon = markedNarrow(entry.text("icon", ""));
+        context.refer(entry, "target", target.value_or(""));
+        context.refer(entry, "icon", entry.text("icon", ""));
         shortcut.arguments = codePage1252Text(entry, "arguments", entry.text("arguments", ""));
         shortcut.workingDirectory = markedNarrow(entry.text("working_dir", ""));
         shortcut.desktop = entry.flag("desktop", false);

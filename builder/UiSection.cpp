@@ -58,27 +58,25 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
     if (!ui.node("languages"))
         names = {"English"};
     if (names.empty())
-        ui.errorAt("languages", "[ui] languages must name at least one language");
+        ui.errorAt("languages", "missing-key", "[ui] languages must name at least one language");
 
     std::vector<std::map<int32_t, std::string>> tables;
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         if (std::find(names.begin(), names.begin() + i, name) != names.begin() + i) {
-            ui.errorAt("languages", "[ui] languages names \"" + name + "\" twice");
+            ui.errorAt("languages", "duplicate", "[ui] languages names \"" + name + "\" twice");
             continue;
         }
         const LanguagePack* pack = findLanguagePack(name);
         if (!pack) {
             std::string known;
-            std::vector<std::string> candidates;
-            for (const LanguagePack& p : builtInLanguagePacks()) {
+            for (const LanguagePack& p : builtInLanguagePacks())
                 known += (known.empty() ? "\"" : ", \"") + p.name + "\"";
-                candidates.push_back(p.name);
-            }
-            std::string suggestion = closestMatch(name, candidates);
-            ui.errorAt("languages", "unknown language \"" + name + "\"" +
-                                        (suggestion.empty() ? "" : "; did you mean \"" + suggestion + "\"?") +
-                                        " Available: " + known);
+            const LanguagePack* closest = closestLanguagePack(name);
+            ui.errorAt("languages", "unknown-language",
+                       "unknown language \"" + name + "\"" +
+                           (closest ? "; did you mean \"" + closest->name + "\"?" : "") +
+                           " Available: " + known);
             continue;
         }
         tables.push_back(pack->strings);
@@ -92,8 +90,8 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
         if (!table || tables.size() != names.size())
             continue;
         if (position == names.end()) {
-            table->error("[ui.strings." + language +
-                         "] names a language that [ui] languages does not select");
+            table->error("unknown-language", "[ui.strings." + language +
+                                                 "] names a language that [ui] languages does not select");
             continue;
         }
         auto& strings = tables[position - names.begin()];
@@ -102,18 +100,25 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
             auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), number);
             if (ec != std::errc{} || end != key.data() + key.size() || number < 0 ||
                 number >= format::kMaxStringsPerLanguage) {
-                table->errorAt(key, "string number '" + key + "' in " + table->label() +
-                                        " must be a whole number from 0 to 9999");
+                table->errorAt(key, "bad-format",
+                               "string number '" + key + "' in " + table->label() +
+                                   " must be a whole number from 0 to 9999");
                 continue;
             }
             auto text = table->text(key);
             if (!text)
                 continue;
+            bool defined = std::any_of(builtInLanguagePacks().begin(), builtInLanguagePacks().end(),
+                                       [&](const LanguagePack& p) { return p.strings.count(number) != 0; });
+            if (!defined)
+                table->warningAt(key, "unknown-string",
+                                 "string " + key + " in " + table->label() +
+                                     " is a number no language pack defines; the engine never shows it");
             std::string original = strings.count(number) ? strings[number] : "";
             if (conversions(*text) != conversions(original))
-                table->errorAt(key, "string " + key + " in " + table->label() + " must hold " +
-                                        listConversions(conversions(original)) +
-                                        " like the text it replaces");
+                table->errorAt(key, "bad-format",
+                               "string " + key + " in " + table->label() + " must hold " +
+                                   listConversions(conversions(original)) + " like the text it replaces");
             strings[number] = *text;
         }
         table->finish();

@@ -39,7 +39,7 @@ std::string builderOutput(const std::string& arguments)
 
 std::string stubArgument()
 {
-    return "--stub \"" FORMAT_TEST_STUB "\"";
+    return "--stub \"" BUILDER_TEST_STUB "\"";
 }
 
 TEST(CommandLine, TheDemoBuildsTheSameBytesTwiceAndInspectsClean)

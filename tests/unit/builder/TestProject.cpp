@@ -36,7 +36,10 @@ void TestProject::writeFile(const std::string& relative, const std::string& cont
 std::optional<BuildPlan> TestProject::load(std::optional<int64_t> sourceDateEpoch)
 {
     diagnostics_ = Diagnostics();
-    return loadProject(folder_ / "project.toml", diagnostics_, sourceDateEpoch);
+    LoadOptions options;
+    options.sourceDateEpoch = sourceDateEpoch;
+    options.defines = defines;
+    return loadProject(folder_ / "project.toml", options, diagnostics_);
 }
 
 std::string TestProject::messages() const

@@ -8,6 +8,7 @@
 #include "format/InstallerReader.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
     std::optional<BuildPlan> load(std::optional<int64_t> sourceDateEpoch = std::nullopt);
     // Every message joined by newlines, for assertions.
     std::string messages() const;
+    const Diagnostics& diagnostics() const { return diagnostics_; }
+
+    std::map<std::string, std::string> defines;  // --define for load()
 
     // Loads, builds to `output` with the test stub and returns the bytes.
     format::Bytes build(const std::string& output = "setup.exe",
