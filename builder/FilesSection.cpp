@@ -370,8 +370,10 @@ void readFilesSection(ProjectTable& root, LoadContext& context)
                               "\"" + file.relative + "\" is installed as " + target + ", which " + other +
                                   " already installs (Windows compares names ignoring case)");
             }
-            for (std::string path = comparable; !path.empty();) {
-                if (!context.installedTargets.insert(path).second && path != comparable)
+            for (std::string path = target; !path.empty();) {
+                if (!context.installedTargets.emplace(comparableTarget(path, context.uninstallSubdir), path)
+                         .second &&
+                    path != target)
                     break;
                 size_t slash = path.rfind('\\');
                 path = slash == std::string::npos ? std::string() : path.substr(0, slash);

@@ -33,9 +33,9 @@ void checkInstallationPathLength(ProjectTable& root, LoadContext& context)
     if (!script.defaultInstallDir.empty() || script.productName.empty())
         return;
     const std::string installDir = "%INSTALLDIR%";
-    std::string longest = foldedCase(context.uninstallSubdir + "\\" + plain(script.uninstallerFileName));
-    for (const std::string& target : context.installedTargets)
-        if (target.rfind(installDir + "\\", 0) == 0 &&
+    std::string longest = context.uninstallSubdir + "\\" + plain(script.uninstallerFileName);
+    for (const auto& [comparable, target] : context.installedTargets)
+        if (comparable.rfind(installDir + "\\", 0) == 0 &&
             characters(target) - installDir.size() - 1 > characters(longest))
             longest = target.substr(installDir.size() + 1);
     const std::string name = plain(script.productName);

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <optional>
-#include <set>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +27,8 @@ struct LoadContext {
     std::filesystem::path output;  // the installer this build writes
     std::string uninstallSubdir;   // as written in the project
     std::vector<PathReference> references;
-    std::set<std::string> installedTargets;  // comparableTarget() of every file and its folders
+    // comparableTarget() -> targetPath() of every installed file and its folders
+    std::map<std::string, std::string> installedTargets;
 
     // Remembers a text that may name an installed file.
     void refer(ProjectTable& table, std::string_view key, const std::string& text);

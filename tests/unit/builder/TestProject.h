@@ -42,3 +42,10 @@ private:
 
 format::Bytes readBytes(const std::filesystem::path& path);
 std::u16string u16(const char* text);
+
+// palisade-build run with the arguments (in folder, when given).
+struct BuilderRun {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error
+};
+BuilderRun invokeBuilder(const std::string& arguments, const std::filesystem::path& folder = {});
