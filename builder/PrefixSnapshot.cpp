@@ -41,10 +41,16 @@ bool containsFolded(const std::string& path, std::string_view part)
     return foldedCase(path).find(foldedCase(part)) != std::string::npos;
 }
 
-// Written by Wine itself at every start: the display driver's date.
+// Rewritten by Wine itself when a program starts, whatever the program: the
+// device classes of the display driver (their names and driver dates) and
+// the list of network cards.
 bool wineNoise(const std::string& key, const std::string& name)
 {
-    return name == "DriverDateData" || (name == "DriverDate" && containsFolded(key, "\\Control\\Class\\"));
+    const std::string folded = foldedCase(key);
+    if (folded.rfind("HKLM\\SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\NETWORKCARDS", 0) == 0)
+        return true;
+    return folded.rfind("HKLM\\SYSTEM\\CURRENTCONTROLSET\\CONTROL\\CLASS\\", 0) == 0 &&
+           (name.empty() || name == "DriverDate" || name == "DriverDateData");
 }
 
 std::string registryGroup(const std::string& key)
@@ -130,6 +136,8 @@ std::vector<Change> differences(const PrefixSnapshot& before, const PrefixSnapsh
             fileChange(path, state, Change::How::Removed);
 
     auto keyChange = [&](const std::string& key, Change::How how) {
+        if (wineNoise(key, "-"))
+            return;
         Change change{Change::Kind::Key, how, registryGroup(key), key, "", ""};
         change.view32 = containsFolded(key + "\\", "\\Wow6432Node\\");
         changes.push_back(change);
