@@ -15,6 +15,7 @@
 struct PlannedFile {
     std::filesystem::path source;  // content is read from here while building
     uint64_t size = 0;             // at planning time; re-checked while reading
+    bool link = false;             // source is a link to the file read
     format::FileRecord record;     // every field but the content
     SourcePosition origin;         // the [[files]] entry it came from
 };

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <map>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -269,7 +269,7 @@ struct TargetOrigin {
 
 void readFilesSection(ProjectTable& root, LoadContext& context)
 {
-    std::map<std::string, TargetOrigin> targets;
+    std::unordered_map<std::string, TargetOrigin> targets;
     size_t entryNumber = 0;
     for (ProjectTable& entry : root.tables("files", SIZE_MAX)) {
         ++entryNumber;
@@ -330,6 +330,7 @@ void readFilesSection(ProjectTable& root, LoadContext& context)
                                   "or control characters, nor end in a dot or a blank");
             PlannedFile planned;
             planned.source = file.path;
+            planned.link = file.link;
             planned.origin = entry.where();
             std::error_code ec;
             planned.size = fs::file_size(file.path, ec);

@@ -24,8 +24,9 @@ std::optional<std::string> outputProblem(const fs::path& output, const fs::path&
     for (const fs::path& asset : plan.assets)
         if (same(asset))
             return named + "the project reads it (" + asset.string() + ")";
+    // Only a file of the same name, or a link, can resolve to the output.
     for (const PlannedFile& file : plan.files)
-        if (same(file.source))
+        if ((file.link || file.source.filename() == output.filename()) && same(file.source))
             return named + "it is one of the product's files (" + file.source.string() +
                    ", from the [[files]] entry at line " + std::to_string(file.origin.line) + ")";
 

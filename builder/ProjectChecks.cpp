@@ -17,11 +17,6 @@ constexpr size_t kMaxPathCharacters = 259;  // MAX_PATH without its terminating 
 const std::vector<std::string> kEngineFiles = {"Install.LOG", "Uninstall.DAT", "product.ico",
                                                "uninstall.ico"};
 
-size_t characters(std::string_view utf8)
-{
-    return toUtf16(utf8).size();
-}
-
 std::string plain(const std::string& stored)
 {
     return !stored.empty() && stored.front() == '|' ? stored.substr(1) : stored;
@@ -36,10 +31,10 @@ void checkInstallationPathLength(ProjectTable& root, LoadContext& context)
     std::string longest = context.uninstallSubdir + "\\" + plain(script.uninstallerFileName);
     for (const auto& [comparable, target] : context.installedTargets)
         if (comparable.rfind(installDir + "\\", 0) == 0 &&
-            characters(target) - installDir.size() - 1 > characters(longest))
+            utf16Length(target) - installDir.size() - 1 > utf16Length(longest))
             longest = target.substr(installDir.size() + 1);
     const std::string name = plain(script.productName);
-    size_t length = kProgramFiles.size() + characters(name) + 1 + characters(longest);
+    size_t length = kProgramFiles.size() + utf16Length(name) + 1 + utf16Length(longest);
     if (length <= kMaxPathCharacters)
         return;
     ProjectTable product = root.section("product");

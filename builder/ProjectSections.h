@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <optional>
-#include <map>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -28,7 +28,7 @@ struct LoadContext {
     std::string uninstallSubdir;   // as written in the project
     std::vector<PathReference> references;
     // comparableTarget() -> targetPath() of every installed file and its folders
-    std::map<std::string, std::string> installedTargets;
+    std::unordered_map<std::string, std::string> installedTargets;
 
     // Remembers a text that may name an installed file.
     void refer(ProjectTable& table, std::string_view key, const std::string& text);

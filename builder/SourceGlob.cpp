@@ -89,7 +89,8 @@ bool filesBelow(const fs::path& folder, std::vector<SourceFile>& files, std::vec
                 danglingLinks.push_back(it->path());
             continue;
         }
-        files.push_back({it->path(), it->path().lexically_relative(folder).generic_string()});
+        files.push_back(
+            {it->path(), it->path().lexically_relative(folder).generic_string(), it->is_symlink(kind)});
     }
     if (ec) {
         error = "cannot read the folder " + folder.string() + ": " + ec.message();
@@ -134,7 +135,7 @@ bool expandSource(const fs::path& base, std::string_view pattern, std::vector<So
     std::vector<SourceFile> found;
     if (fixed == segments.size()) {
         if (fs::is_regular_file(folder, ec)) {
-            found.push_back({folder, folder.filename().string()});
+            found.push_back({folder, folder.filename().string(), fs::is_symlink(folder, ec)});
         } else if (fs::is_directory(folder, ec)) {
             if (!filesBelow(folder, found, danglingLinks, error))
                 return false;

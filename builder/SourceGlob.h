@@ -10,6 +10,7 @@
 struct SourceFile {
     std::filesystem::path path;  // on disk
     std::string relative;        // "/"-separated, below the pattern's fixed folder
+    bool link = false;           // a link to the file read
 };
 
 // Expands pattern relative to base. A pattern without wildcards names a file

@@ -129,8 +129,26 @@ char16_t upperCased(char16_t c)
 
 std::string foldedCase(std::string_view utf8)
 {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string folded(utf8);
+        for (char& c : folded)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 32);
+        return folded;
+    }
     std::u16string units = toUtf16(utf8);
     for (char16_t& unit : units)
         unit = upperCased(unit);
     return toUtf8(units);
+}
+
+size_t utf16Length(std::string_view utf8)
+{
+    size_t units = 0;
+    for (char c : utf8) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0) != 0x80 ? 1 : 0;
+        units += byte >= 0xF0 ? 1 : 0;  // a surrogate pair
+    }
+    return units;
 }
