@@ -19,8 +19,9 @@ void warnAboutFileSizes(const BuildPlan& plan, Diagnostics& diagnostics)
     if (largest == plan.files.end() || largest->size <= kLargestSafeFile)
         return;
     diagnostics.warning(largest->origin, "size-limit",
-                        largest->source.string() + " has " + mebibytes(largest->size) +
-                            "; the engine installs files up to " + mebibytes(kLargestSafeFile) +
+                        largest->source.string() + " has " + std::to_string(largest->size) + " bytes (" +
+                            mebibytes(largest->size) + ")" + "; the engine installs files up to " +
+                            mebibytes(kLargestSafeFile) +
                             " reliably (a 32-bit process holds the file while writing it), so this installer "
                             "may stop with \"Out Of Memory\"");
 }
