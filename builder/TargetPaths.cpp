@@ -7,9 +7,12 @@
 std::string windowsPath(std::string path)
 {
     std::replace(path.begin(), path.end(), '/', '\\');
+    // A leading "\\\\" (a share) stays.
+    if (path.find("\\\\", 1) == std::string::npos && (path.empty() || path.back() != '\\'))
+        return path;
     std::string result;
     for (char c : path)
-        if (!(c == '\\' && !result.empty() && result.back() == '\\'))
+        if (!(c == '\\' && result.size() > 1 && result.back() == '\\'))
             result += c;
     while (!result.empty() && result.back() == '\\')
         result.pop_back();

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// Backslashes for slashes, no doubled or trailing backslashes.
+// Backslashes for slashes, no doubled (but a leading "\\\\") or trailing backslashes.
 std::string windowsPath(std::string path);
 
 // Whether a path starts at a root of its own: a drive ("C:"), a share or
