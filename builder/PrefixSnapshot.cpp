@@ -42,13 +42,17 @@ bool containsFolded(const std::string& path, std::string_view part)
 }
 
 // Rewritten by Wine itself when a program starts, whatever the program: the
-// device classes of the display driver (their names and driver dates) and
-// the list of network cards.
+// device classes of the display driver (their names and driver dates), the
+// display monitor's properties, the list of network cards, and the console
+// window defaults that Wine writes the first time a console opens on a
+// display (Windows has them from the start).
 bool wineNoise(const std::string& key, const std::string& name)
 {
     const std::string folded = foldedCase(key);
-    if (folded.rfind("HKLM\\SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\NETWORKCARDS", 0) == 0)
-        return true;
+    for (std::string_view prefix : {"HKLM\\SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\NETWORKCARDS",
+                                    "HKLM\\SYSTEM\\CURRENTCONTROLSET\\ENUM\\DISPLAY\\", "HKCU\\CONSOLE"})
+        if (folded.rfind(prefix, 0) == 0)
+            return true;
     return folded.rfind("HKLM\\SYSTEM\\CURRENTCONTROLSET\\CONTROL\\CLASS\\", 0) == 0 &&
            (name.empty() || name == "DriverDate" || name == "DriverDateData");
 }
