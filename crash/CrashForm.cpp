@@ -1,0 +1,28 @@
+#include "crash/CrashForm.h"
+
+#include "format/Codes.h"
+
+CrashForm BuildCrashForm(const CrashReportSettings& settings, const String& report, const String& email,
+                         const String& comments, const String& programFileName)
+{
+    CrashForm form;
+    form.from.Assign(settings.senderAddress);
+
+    form.body = report;
+    if (!email.IsEmpty())
+        form.body.AppendAll("\r\nEmail: ", email.Data(), "\r\n", nullptr);
+    if (!comments.IsEmpty())
+        form.body.AppendAll("\r\nComments:\r\n", comments.Data(), nullptr);
+
+    const String version(format::kEngineVersion.data(), static_cast<int>(format::kEngineVersion.size()));
+    form.subject.Format("Exception - Installer %s: %s", version.Data(), programFileName.Data());
+
+    form.headers.Assign(settings.internalHeaderLine);
+    form.headers.TrimRight();
+    if (!form.headers.IsEmpty())
+        form.headers.Append("\r\n", 2);
+    if (!email.IsEmpty())
+        form.headers.AppendAll("X-Exception-Email: ", email.Data(), "\r\nReply-To: ", email.Data(), "\r\n",
+                               nullptr);
+    return form;
+}
