@@ -1,0 +1,104 @@
+// The installer's crash routine on a display: the probe faults, its crash
+// dialog shows the report that Install.LOG holds, "Copy Report" puts it on
+// the clipboard, and "Exit" ends the probe with the fault's code.
+#include "tests/unit/core/TestFolder.h"
+#include "tests/unit/crash/DialogWindows.h"
+#include "tests/unit/crash/ProbeRun.h"
+#include "ui/resources/ExceptionDlg.h"
+
+namespace {
+
+// After "Exit" the fault goes on to the system, whose debugger would show a
+// box of its own; Wine's is told not to while the test runs.
+class NoDebuggerBox {
+public:
+    NoDebuggerBox()
+    {
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\WineDbg", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &key_, nullptr);
+        DWORD size = sizeof previous_;
+        hadValue_ = RegQueryValueExW(key_, L"ShowCrashDialog", nullptr, nullptr,
+                                     reinterpret_cast<BYTE*>(&previous_), &size) == ERROR_SUCCESS;
+        const DWORD off = 0;
+        RegSetValueExW(key_, L"ShowCrashDialog", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off),
+                       sizeof off);
+    }
+    ~NoDebuggerBox()
+    {
+        if (hadValue_)
+            RegSetValueExW(key_, L"ShowCrashDialog", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_),
+                           sizeof previous_);
+        else
+            RegDeleteValueW(key_, L"ShowCrashDialog");
+        RegCloseKey(key_);
+    }
+
+private:
+    HKEY key_ = nullptr;
+    DWORD previous_ = 0;
+    bool hadValue_ = false;
+};
+
+class CrashProbeGuiTest : public TestFolder {
+protected:
+    void SetUp() override
+    {
+        TestFolder::SetUp();
+        installDir_ = Std(In(L"Ĳssel Café 東京 & % ^ ( ) ! ' ;"));
+        ASSERT_TRUE(CreateDirectoryW(installDir_.c_str(), nullptr));
+    }
+
+    std::wstring installDir_;
+};
+
+}  // namespace
+
+TEST_F(CrashProbeGuiTest, TheDialogShowsTheLoggedReportAndCopiesIt)
+{
+    NoDebuggerBox noDebuggerBox;
+    const struct {
+        const wchar_t* fault;
+        DWORD code;
+        const char* start;
+    } cases[] = {
+        {L"null-write", 0xC0000005, "Exception: Illegal memory access.\r\n"},
+        {L"overflow", 0xC00000FD, "Exception: Stack overflow.\r\n"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::string(entry.fault, entry.fault + wcslen(entry.fault)));
+        const std::wstring logPath = installDir_ + L"\\Install.LOG";
+        DeleteFileW(logPath.c_str());
+        std::wstring line =
+            ProbeCommandLine(WindowsPath(PALISADE_CRASH_PROBE).c_str(), entry.fault, installDir_);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &process));
+        CloseHandle(process.hThread);
+
+        const HWND dialog = WaitForCrashDialog(process.dwProcessId);
+        EXPECT_NE(dialog, nullptr);
+        if (dialog != nullptr) {
+            const std::string report = ReportOfLog(FileBytes(logPath));
+            EXPECT_EQ(report.rfind(entry.start, 0), 0u) << report;
+            EXPECT_EQ(ControlTextA(dialog, IDC_CRASH_REPORT), report);
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_CRASH_INFORM_US)));
+
+            ASSERT_TRUE(OpenClipboard(nullptr));
+            EmptyClipboard();
+            CloseClipboard();
+            for (int press = 0; press < 2; ++press)
+                SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CRASH_COPY_REPORT, BN_CLICKED), 0);
+            EXPECT_EQ(ClipboardText(), report);
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CRASH_EXIT, BN_CLICKED), 0);
+        }
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
+        DWORD exitCode = 0;
+        GetExitCodeProcess(process.hProcess, &exitCode);
+        EXPECT_EQ(exitCode, entry.code) << std::hex << exitCode;
+        if (exitCode == STILL_ACTIVE)
+            TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hProcess);
+    }
+}
