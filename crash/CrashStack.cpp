@@ -28,17 +28,22 @@ std::atomic<bool> crashStackInUse{false};
 
 }  // namespace
 
+// Only address space until a crash needs it, so that a run without one
+// does not pay for it in memory.
 void ReserveCrashStack()
 {
     if (crashStack == nullptr)
-        crashStack = static_cast<char*>(
-            VirtualAlloc(nullptr, kCrashStackSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        crashStack = static_cast<char*>(VirtualAlloc(nullptr, kCrashStackSize, MEM_RESERVE, PAGE_NOACCESS));
 }
 
 LONG RunOnCrashStack(LONG (*filter)(EXCEPTION_POINTERS*), EXCEPTION_POINTERS* pointers)
 {
     if (crashStack == nullptr || crashStackInUse.exchange(true))
         return filter(pointers);
+    if (VirtualAlloc(crashStack, kCrashStackSize, MEM_COMMIT, PAGE_READWRITE) == nullptr) {
+        crashStackInUse = false;
+        return filter(pointers);
+    }
     // The thread information block points at itself at offset 0x18.
     NT_TIB* tib;
     __asm__("movl %%fs:0x18, %0" : "=r"(tib));

@@ -4,11 +4,11 @@
 
 #include "core/Win32.h"
 
-// Commits the crash stack once; later calls keep it.
+// Reserves the crash stack once; later calls keep it.
 void ReserveCrashStack();
 
-// Runs filter on the crash stack and returns its answer, with the thread's
-// stack bounds pointing at that stack meanwhile (the system checks handler
-// frames against them). Without a crash stack, or while another thread
-// uses it, filter runs where it is.
+// Runs filter on the crash stack, committed now, and returns its answer,
+// with the thread's stack bounds pointing at that stack meanwhile (the
+// system checks handler frames against them). Without a crash stack, or
+// while another thread uses it, filter runs where it is.
 LONG RunOnCrashStack(LONG (*filter)(EXCEPTION_POINTERS*), EXCEPTION_POINTERS* pointers);

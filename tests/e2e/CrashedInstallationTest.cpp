@@ -1,10 +1,12 @@
 // A fault inside the real engine while it installs: the test stops the
 // engine in its pre-installation batch and starts a thread in it that
-// writes to address 0. The handler that start-up installed reports the
-// fault into Install.LOG; headless, the crash dialog cannot show, so the
-// fault goes on to the system and the engine ends with its code.
+// writes to address 0. The handler that start-up installed writes the
+// report into Install.LOG and shows it in the crash dialog; after "Exit"
+// the fault goes on to the system and the engine ends with its code.
 #include "tests/e2e/ProductInstallation.h"
 #include "tests/support/CraftedInstaller.h"
+#include "tests/support/CrashDialog.h"
+#include "ui/resources/ExceptionDlg.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ bool StartFaultingThread(HANDLE process)
 
 TEST_F(CrashedInstallation, AFaultWhileInstallingLeavesTheReportInTheLog)
 {
+    SilenceDebuggerBox();
     const std::wstring app = Path(L"Ĳssel Café 東京 & % ^ ( ) ! ' ;");
     const std::wstring installer = Path(L"setup.exe");
     ASSERT_EQ(CraftInstaller(WindowsPath(PALISADE_ENGINE), contents_, options_, installer), "");
@@ -44,8 +47,13 @@ TEST_F(CrashedInstallation, AFaultWhileInstallingLeavesTheReportInTheLog)
 
     const bool batchRuns = AppearsWithin(Path(L"ready.txt"), 60000);
     EXPECT_TRUE(batchRuns);
+    std::string shownReport = "<no dialog>";
     if (batchRuns) {
         EXPECT_TRUE(StartFaultingThread(engine.hProcess)) << GetLastError();
+        if (const HWND dialog = WaitForCrashDialog(engine.dwProcessId, 60000)) {
+            shownReport = ControlTextA(dialog, IDC_CRASH_REPORT);
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CRASH_EXIT, BN_CLICKED), 0);
+        }
     }
     const bool ended = WaitForSingleObject(engine.hProcess, 60000) == WAIT_OBJECT_0;
     EXPECT_TRUE(ended);
@@ -67,6 +75,7 @@ TEST_F(CrashedInstallation, AFaultWhileInstallingLeavesTheReportInTheLog)
                                 "Exception code: C0000005\r\nAddress: ";
     const size_t report = log.find(crashed);
     ASSERT_NE(report, std::string::npos) << log;
+    EXPECT_EQ(shownReport, log.substr(report + crashed.find("Exception: ")));
     EXPECT_NE(log.find("\r\nRead/write: write\r\nMemory address: 00000000\r\nThread ID: ", report),
               std::string::npos)
         << log;

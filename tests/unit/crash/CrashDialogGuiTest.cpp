@@ -1,7 +1,7 @@
 // The crash dialog on a display, shown by this process while a helper
 // thread looks at it and presses its buttons like a user.
 #include "crash/CrashDialog.h"
-#include "tests/unit/crash/DialogWindows.h"
+#include "tests/support/CrashDialog.h"
 #include "ui/resources/ExceptionDlg.h"
 
 #include <gtest/gtest.h>

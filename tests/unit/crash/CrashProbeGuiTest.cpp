@@ -2,42 +2,11 @@
 // dialog shows the report that Install.LOG holds, "Copy Report" puts it on
 // the clipboard, and "Exit" ends the probe with the fault's code.
 #include "tests/unit/core/TestFolder.h"
-#include "tests/unit/crash/DialogWindows.h"
+#include "tests/support/CrashDialog.h"
 #include "tests/unit/crash/ProbeRun.h"
 #include "ui/resources/ExceptionDlg.h"
 
 namespace {
-
-// After "Exit" the fault goes on to the system, whose debugger would show a
-// box of its own; Wine's is told not to while the test runs.
-class NoDebuggerBox {
-public:
-    NoDebuggerBox()
-    {
-        RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\WineDbg", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                        &key_, nullptr);
-        DWORD size = sizeof previous_;
-        hadValue_ = RegQueryValueExW(key_, L"ShowCrashDialog", nullptr, nullptr,
-                                     reinterpret_cast<BYTE*>(&previous_), &size) == ERROR_SUCCESS;
-        const DWORD off = 0;
-        RegSetValueExW(key_, L"ShowCrashDialog", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off),
-                       sizeof off);
-    }
-    ~NoDebuggerBox()
-    {
-        if (hadValue_)
-            RegSetValueExW(key_, L"ShowCrashDialog", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_),
-                           sizeof previous_);
-        else
-            RegDeleteValueW(key_, L"ShowCrashDialog");
-        RegCloseKey(key_);
-    }
-
-private:
-    HKEY key_ = nullptr;
-    DWORD previous_ = 0;
-    bool hadValue_ = false;
-};
 
 class CrashProbeGuiTest : public TestFolder {
 protected:
@@ -55,7 +24,7 @@ protected:
 
 TEST_F(CrashProbeGuiTest, TheDialogShowsTheLoggedReportAndCopiesIt)
 {
-    NoDebuggerBox noDebuggerBox;
+    SilenceDebuggerBox();
     const struct {
         const wchar_t* fault;
         DWORD code;
@@ -80,7 +49,7 @@ TEST_F(CrashProbeGuiTest, TheDialogShowsTheLoggedReportAndCopiesIt)
         const HWND dialog = WaitForCrashDialog(process.dwProcessId);
         EXPECT_NE(dialog, nullptr);
         if (dialog != nullptr) {
-            const std::string report = ReportOfLog(FileBytes(logPath));
+            const std::string report = ReportOfLog(ReadFixture(String(logPath.c_str())));
             EXPECT_EQ(report.rfind(entry.start, 0), 0u) << report;
             EXPECT_EQ(ControlTextA(dialog, IDC_CRASH_REPORT), report);
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_CRASH_INFORM_US)));

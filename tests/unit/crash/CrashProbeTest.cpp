@@ -22,7 +22,7 @@ protected:
         return RunProgram(ProbeCommandLine(WindowsPath(PALISADE_CRASH_PROBE).c_str(), fault, installDir_));
     }
 
-    std::string InstallLog() const { return FileBytes(installDir_ + L"\\Install.LOG"); }
+    std::string InstallLog() const { return ReadFixture(String((installDir_ + L"\\Install.LOG").c_str())); }
 
     std::wstring installDir_;
 };

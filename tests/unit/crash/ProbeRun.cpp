@@ -5,21 +5,6 @@ std::wstring ProbeCommandLine(const wchar_t* probe, const wchar_t* fault, const 
     return L"\"" + std::wstring(probe) + L"\" " + fault + L" \"" + folder + L"\"";
 }
 
-std::string FileBytes(const std::wstring& path)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        bytes.append(buffer, got);
-    CloseHandle(file);
-    return bytes;
-}
-
 std::string ReportOfLog(const std::string& log)
 {
     const std::string mark = "\r\n\r\nINSTALLER CRASHED!\r\n";

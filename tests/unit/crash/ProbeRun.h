@@ -9,9 +9,6 @@
 // The probe's command line for a fault kind and an installation folder.
 std::wstring ProbeCommandLine(const wchar_t* probe, const wchar_t* fault, const std::wstring& folder);
 
-// The text of a file, or "<missing>".
-std::string FileBytes(const std::wstring& path);
-
 // The report that follows "INSTALLER CRASHED!\r\n" at the end of a log, or
 // "<no report>".
 std::string ReportOfLog(const std::string& log);

@@ -1,4 +1,4 @@
-#include "tests/unit/crash/DialogWindows.h"
+#include "tests/support/CrashDialog.h"
 
 namespace {
 
@@ -71,4 +71,15 @@ std::string ClipboardText()
     }
     CloseClipboard();
     return text;
+}
+
+void SilenceDebuggerBox()
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\WineDbg", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+        return;
+    const DWORD off = 0;
+    RegSetValueExW(key, L"ShowCrashDialog", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
+    RegCloseKey(key);
 }
