@@ -2,6 +2,21 @@
 
 #include "format/Codes.h"
 
+namespace {
+
+constexpr char kBoundary[] = "AaB03x";
+
+bool AnyFieldHolds(const CrashForm& form, const String& text)
+{
+    for (const String* field : {&form.from, &form.body, &form.subject, &form.headers}) {
+        if (field->Contains(text.Data()))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 CrashForm BuildCrashForm(const CrashReportSettings& settings, const String& report, const String& email,
                          const String& comments, const String& programFileName)
 {
@@ -25,4 +40,12 @@ CrashForm BuildCrashForm(const CrashReportSettings& settings, const String& repo
         form.headers.AppendAll("X-Exception-Email: ", email.Data(), "\r\nReply-To: ", email.Data(), "\r\n",
                                nullptr);
     return form;
+}
+
+String FormBoundary(const CrashForm& form)
+{
+    String boundary(kBoundary);
+    for (int counter = 1; AnyFieldHolds(form, boundary); ++counter)
+        boundary.Format("%s%d", kBoundary, counter);
+    return boundary;
 }

@@ -17,3 +17,8 @@ struct CrashForm {
 // programFileName is the running program's file name without its folder.
 CrashForm BuildCrashForm(const CrashReportSettings& settings, const String& report, const String& email,
                          const String& comments, const String& programFileName);
+
+// The multipart boundary for the form: "AaB03x" when no field holds it,
+// else "AaB03x" followed by the first counter 1, 2, ... that makes a text
+// no field holds, so that a report or comment quoting it stays intact.
+String FormBoundary(const CrashForm& form);

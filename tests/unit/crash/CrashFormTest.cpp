@@ -52,3 +52,28 @@ TEST(CrashForm, AnEmptyHeaderLineLeavesOnlyTheEmailHeaders)
     EXPECT_EQ(Text(BuildCrashForm(settings, String("r"), String("u@x"), String(), String("s.exe")).headers),
               "X-Exception-Email: u@x\r\nReply-To: u@x\r\n");
 }
+
+TEST(CrashForm, TheBoundaryIsOneThatNoFieldHolds)
+{
+    const struct {
+        const char* comments;
+        const char* boundary;
+    } cases[] = {
+        {"", "AaB03x"},
+        {"aab03x in another case", "AaB03x"},
+        {"--AaB03x\r\n", "AaB03x1"},
+        {"AaB03x AaB03x1 AaB03x2", "AaB03x3"},
+        {"AaB03x2 only", "AaB03x1"},
+    };
+    for (const auto& entry : cases) {
+        const CrashForm form = BuildCrashForm(kSettings, String("Exception: \r\n"), String(),
+                                              String(entry.comments), String("setup.exe"));
+        EXPECT_EQ(Text(FormBoundary(form)), entry.boundary) << entry.comments;
+    }
+    CrashForm inEveryField;
+    inEveryField.from.Assign("AaB03x");
+    inEveryField.body.Assign("AaB03x1");
+    inEveryField.subject.Assign("AaB03x2");
+    inEveryField.headers.Assign("X-AaB03x3: 1");
+    EXPECT_EQ(Text(FormBoundary(inEveryField)), "AaB03x4");
+}
