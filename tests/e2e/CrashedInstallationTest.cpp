@@ -36,32 +36,22 @@ TEST_F(CrashedInstallation, AFaultWhileInstallingLeavesTheReportInTheLog)
     const std::wstring installer = Path(L"setup.exe");
     ASSERT_EQ(CraftInstaller(WindowsPath(PALISADE_ENGINE), contents_, options_, installer), "");
     // The batch says it is running, then waits for the test's go-ahead.
-    std::wstring line = L"\"" + installer + L"\" /a /d:\"" + app + L"\" /b1:\"echo waiting>`" +
-                        Path(L"ready.txt") + L"`~~:wait~~if not exist `" + Path(L"go.txt") + L"` goto wait\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION engine = {};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &engine));
-    CloseHandle(engine.hThread);
+    StartedProgram engine =
+        StartProgram(L"\"" + installer + L"\" /a /d:\"" + app + L"\" /b1:\"echo waiting>`" +
+                     Path(L"ready.txt") + L"`~~:wait~~if not exist `" + Path(L"go.txt") + L"` goto wait\"");
+    ASSERT_NE(engine.process, nullptr);
 
     const bool batchRuns = AppearsWithin(Path(L"ready.txt"), 60000);
     EXPECT_TRUE(batchRuns);
     std::string shownReport = "<no dialog>";
     if (batchRuns) {
-        EXPECT_TRUE(StartFaultingThread(engine.hProcess)) << GetLastError();
-        if (const HWND dialog = WaitForCrashDialog(engine.dwProcessId, 60000)) {
+        EXPECT_TRUE(StartFaultingThread(engine.process)) << GetLastError();
+        if (const HWND dialog = WaitForCrashDialog(engine.processId, 60000)) {
             shownReport = ControlTextA(dialog, IDC_CRASH_REPORT);
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CRASH_EXIT, BN_CLICKED), 0);
         }
     }
-    const bool ended = WaitForSingleObject(engine.hProcess, 60000) == WAIT_OBJECT_0;
-    EXPECT_TRUE(ended);
-    DWORD exitCode = 0;
-    GetExitCodeProcess(engine.hProcess, &exitCode);
-    if (!ended)
-        TerminateProcess(engine.hProcess, 1);
-    CloseHandle(engine.hProcess);
+    const DWORD exitCode = AwaitExit(engine, 60000);
     // Lets the batch's command interpreter end too, before the folder goes.
     HANDLE go = CreateFileW(Path(L"go.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     CloseHandle(go);
@@ -79,9 +69,9 @@ TEST_F(CrashedInstallation, AFaultWhileInstallingLeavesTheReportInTheLog)
     EXPECT_NE(log.find("\r\nRead/write: write\r\nMemory address: 00000000\r\nThread ID: ", report),
               std::string::npos)
         << log;
-    const std::string mainThread = "  Main Thread: " + std::to_string(engine.dwThreadId) + "\r\n";
+    const std::string mainThread = "  Main Thread: " + std::to_string(engine.mainThreadId) + "\r\n";
     EXPECT_NE(log.find(mainThread, report), std::string::npos) << log;
-    EXPECT_EQ(log.find("Thread ID: " + std::to_string(engine.dwThreadId) + "  ", report), std::string::npos)
+    EXPECT_EQ(log.find("Thread ID: " + std::to_string(engine.mainThreadId) + "  ", report), std::string::npos)
         << log;
     for (const char* section :
          {"\r\nOS: ", "\r\n\r\nCPU Registers:\r\nFlags: ", "\r\n\r\nModules:\r\n", "\r\nCall Stack:\r\n"})

@@ -75,17 +75,12 @@ TEST_F(CrashDelivery, InformUsPostsTheFormToTheEndpoint)
         ScriptedServer server({Reply("200 OK", "Connection: close\r\n", "Thank you")},
                               PALISADE_CRASH_REPORT_PORT);
         ASSERT_TRUE(server.Listening());
-        std::wstring line =
-            ProbeCommandLine(WindowsPath(PALISADE_CRASH_PROBE_LOOPBACK).c_str(), L"null-write", installDir);
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                   &startup, &process));
-        CloseHandle(process.hThread);
+        StartedProgram probe = StartProgram(
+            ProbeCommandLine(WindowsPath(PALISADE_CRASH_PROBE_LOOPBACK).c_str(), L"null-write", installDir));
+        ASSERT_NE(probe.process, nullptr);
 
         std::string report = "<no dialog>";
-        if (const HWND dialog = WaitForCrashDialog(process.dwProcessId)) {
+        if (const HWND dialog = WaitForCrashDialog(probe.processId)) {
             report = ControlTextA(dialog, IDC_CRASH_REPORT);
             EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_CRASH_INFORM_US)));
             EXPECT_NE(ControlTextA(dialog, IDC_CRASH_APOLOGY).find(" to Palisade Test Maker by clicking "),
@@ -97,12 +92,7 @@ TEST_F(CrashDelivery, InformUsPostsTheFormToTheEndpoint)
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CRASH_INFORM_US, BN_CLICKED), 0);
         }
         EXPECT_TRUE(server.WaitForRequests(1, 30000));
-        EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
-        DWORD exitCode = 0;
-        GetExitCodeProcess(process.hProcess, &exitCode);
-        if (exitCode == STILL_ACTIVE)
-            TerminateProcess(process.hProcess, 1);
-        CloseHandle(process.hProcess);
+        const DWORD exitCode = AwaitExit(probe, 30000);
         EXPECT_EQ(exitCode, 0xC0000005u) << std::hex << exitCode;
 
         const std::vector<ReceivedRequest> requests = server.Requests();

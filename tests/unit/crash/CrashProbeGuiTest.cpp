@@ -37,16 +37,11 @@ TEST_F(CrashProbeGuiTest, TheDialogShowsTheLoggedReportAndCopiesIt)
         SCOPED_TRACE(std::string(entry.fault, entry.fault + wcslen(entry.fault)));
         const std::wstring logPath = installDir_ + L"\\Install.LOG";
         DeleteFileW(logPath.c_str());
-        std::wstring line =
-            ProbeCommandLine(WindowsPath(PALISADE_CRASH_PROBE).c_str(), entry.fault, installDir_);
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                   &startup, &process));
-        CloseHandle(process.hThread);
+        StartedProgram probe = StartProgram(
+            ProbeCommandLine(WindowsPath(PALISADE_CRASH_PROBE).c_str(), entry.fault, installDir_));
+        ASSERT_NE(probe.process, nullptr);
 
-        const HWND dialog = WaitForCrashDialog(process.dwProcessId);
+        const HWND dialog = WaitForCrashDialog(probe.processId);
         EXPECT_NE(dialog, nullptr);
         if (dialog != nullptr) {
             const std::string report = ReportOfLog(ReadFixture(String(logPath.c_str())));
@@ -62,12 +57,7 @@ TEST_F(CrashProbeGuiTest, TheDialogShowsTheLoggedReportAndCopiesIt)
             EXPECT_EQ(ClipboardText(), report);
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_CRASH_EXIT, BN_CLICKED), 0);
         }
-        EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
-        DWORD exitCode = 0;
-        GetExitCodeProcess(process.hProcess, &exitCode);
+        const DWORD exitCode = AwaitExit(probe, 30000);
         EXPECT_EQ(exitCode, entry.code) << std::hex << exitCode;
-        if (exitCode == STILL_ACTIVE)
-            TerminateProcess(process.hProcess, 1);
-        CloseHandle(process.hProcess);
     }
 }
