@@ -2,6 +2,8 @@
 
 #include "core/Fatal.h"
 #include "core/String.h"
+#include "crash/CrashHandler.h"
+#include "crash/InstallerCrashRoutine.h"
 #include "engine/CommandLine.h"
 #include "engine/FatalDisplay.h"
 #include "engine/InstallationSequence.h"
@@ -73,6 +75,7 @@ void RunEngine(HINSTANCE instance)
     settings.engineTitle.Assign("Palisade Setup");
     settings.engineTitleW.AssignW(L"Palisade Setup");
     SetProgramName("Palisade Setup");
+    InstallCrashHandler(InstallerCrashRoutine);
     InstallFatalMessageBoxes();
 
     OleInitialize(nullptr);

@@ -8,3 +8,7 @@
 // multipart text, with the fixed boundary AaB03x (values are not searched
 // for it).
 void BuildFormData(String& out, const char* name, ...);
+
+// The same with a boundary of the caller's choice, for values that may hold
+// AaB03x themselves.
+void BuildFormDataWithBoundary(String& out, const char* boundary, const char* name, ...);

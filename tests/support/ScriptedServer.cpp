@@ -101,7 +101,7 @@ ScriptedReply Reply(const std::string& status, const std::string& headers, const
     return reply;
 }
 
-ScriptedServer::ScriptedServer(std::vector<ScriptedReply> script) : script_(std::move(script))
+ScriptedServer::ScriptedServer(std::vector<ScriptedReply> script, int port) : script_(std::move(script))
 {
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
@@ -110,6 +110,7 @@ ScriptedServer::ScriptedServer(std::vector<ScriptedReply> script) : script_(std:
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<u_short>(port));
     int length = sizeof address;
     if (listener_ == INVALID_SOCKET ||
         bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) || listen(listener_, 8) ||

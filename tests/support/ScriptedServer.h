@@ -1,5 +1,5 @@
 // A scripted HTTP peer on 127.0.0.1 for the tests: it listens on a port of
-// its own, takes one connection after another, records each request and
+// its own (or the one a test build expects), takes one connection after another, records each request and
 // answers it with the next reply of its script, byte for byte, so that
 // tests can send what no real server would. A request beyond the script is
 // recorded and its connection closed without an answer. Everything it does
@@ -31,7 +31,8 @@ struct ReceivedRequest {
 
 class ScriptedServer {
 public:
-    explicit ScriptedServer(std::vector<ScriptedReply> script);
+    // port 0 takes any free port.
+    explicit ScriptedServer(std::vector<ScriptedReply> script, int port = 0);
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;

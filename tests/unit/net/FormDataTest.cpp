@@ -30,4 +30,16 @@ TEST(BuildFormData, WithoutPairsHoldsOnlyTheClosingBoundary)
                  "--AaB03x--\r\n");
 }
 
+TEST(BuildFormData, TakesTheCallersBoundary)
+{
+    String block;
+    BuildFormDataWithBoundary(block, "AaB03x1", "comments", "--AaB03x\r\n", nullptr);
+    const std::string parts = "--AaB03x1\r\nContent-Disposition: form-data; name=\"comments\"\r\n\r\n"
+                              "--AaB03x\r\n\r\n"
+                              "--AaB03x1--\r\n";
+    EXPECT_EQ(std::string(block.Data(), block.Length()),
+              "Content-Type: multipart/form-data; boundary=AaB03x1\r\nContent-Length: " +
+                  std::to_string(parts.size()) + "\r\n\r\n" + parts);
+}
+
 }  // namespace
