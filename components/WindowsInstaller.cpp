@@ -36,9 +36,14 @@ unsigned MsiInstall(const String& package, const String& commandLine, int uiLeve
     return library.install(package.DataW(), commandLine.DataW());
 }
 
-unsigned MsiUninstall(const String& package, const String& commandLine, int uiLevel, HWND owner)
+String RemovalCommandLine(const String& commandLine)
 {
     String removal = commandLine;
     removal.AppendW(commandLine.IsEmpty() ? L"REMOVE=ALL" : L" REMOVE=ALL");
-    return MsiInstall(package, removal, uiLevel, owner);
+    return removal;
+}
+
+unsigned MsiUninstall(const String& package, const String& commandLine, int uiLevel, HWND owner)
+{
+    return MsiInstall(package, RemovalCommandLine(commandLine), uiLevel, owner);
 }

@@ -12,5 +12,8 @@ constexpr unsigned kWindowsInstallerUnavailable = 120;
 // then MsiInstallProductW(package, commandLine). Wide texts; the result is
 // the installer's code.
 unsigned MsiInstall(const String& package, const String& commandLine, int uiLevel, HWND owner);
-// `MsiUninstall`: the same with " REMOVE=ALL" after the command line.
+// The command line of a removal: " REMOVE=ALL" appended, without the blank
+// when the command line is empty.
+String RemovalCommandLine(const String& commandLine);
+// `MsiUninstall`: MsiInstall with the removal's command line.
 unsigned MsiUninstall(const String& package, const String& commandLine, int uiLevel, HWND owner);
