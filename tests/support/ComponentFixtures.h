@@ -7,7 +7,10 @@
 
 #include <windows.h>
 
+#include "format/Bytes.h"
+
 #include <string>
+#include <vector>
 
 // PALISADE_COMPONENT_FIXTURES names the fixtures' build folder, and
 // PALISADE_TEST_CLSID the class of the test COM servers (wide text).
@@ -28,3 +31,12 @@ bool TestClassRegistered();
 std::wstring RegisteredTypeLibraryPath();
 // Whether the process can use a font of that family (EnumFontFamiliesExW).
 bool FontFamilyVisible(const wchar_t* family);
+
+// An ICO file with one 32-bit image per size (16, 32 ...), each image's
+// bytes distinct.
+format::Bytes TestIconFile(const std::vector<int>& sizes);
+// A resource of a program (language 1033); empty when it has none.
+format::Bytes ProgramResource(const std::wstring& program, int type, int id);
+// The images of icon group 1 (language 1033) of a program, in group order;
+// empty when it has no such group.
+std::vector<format::Bytes> ProgramIconImages(const std::wstring& program);

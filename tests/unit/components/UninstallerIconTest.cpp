@@ -10,51 +10,6 @@ namespace {
 
 using format::Bytes;
 
-// An ICO file with one image per size; each image's bytes are distinct.
-Bytes IconFile(const std::vector<int>& sizes)
-{
-    Bytes ico = {0, 0, 1, 0, static_cast<uint8_t>(sizes.size()), 0};
-    std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * sizes.size());
-    std::vector<Bytes> images;
-    for (int size : sizes) {
-        Bytes image(static_cast<size_t>(40 + size * size), 0);
-        for (size_t i = 0; i < image.size(); ++i)
-            image[i] = static_cast<uint8_t>(i * 7 + size);
-        const std::uint32_t length = static_cast<std::uint32_t>(image.size());
-        const uint8_t entry[16] = {static_cast<uint8_t>(size),
-                                   static_cast<uint8_t>(size),
-                                   0,
-                                   0,
-                                   1,
-                                   0,
-                                   32,
-                                   0,
-                                   static_cast<uint8_t>(length),
-                                   static_cast<uint8_t>(length >> 8),
-                                   static_cast<uint8_t>(length >> 16),
-                                   0,
-                                   static_cast<uint8_t>(offset),
-                                   static_cast<uint8_t>(offset >> 8),
-                                   static_cast<uint8_t>(offset >> 16),
-                                   0};
-        ico.insert(ico.end(), entry, entry + 16);
-        offset += length;
-        images.push_back(image);
-    }
-    for (const Bytes& image : images)
-        ico.insert(ico.end(), image.begin(), image.end());
-    return ico;
-}
-
-Bytes Resource(HMODULE module, const wchar_t* type, int id)
-{
-    HRSRC found = FindResourceExW(module, type, MAKEINTRESOURCEW(id), 1033);
-    if (found == nullptr)
-        return {};
-    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(module, found)));
-    return Bytes(data, data + SizeofResource(module, found));
-}
-
 class UninstallerIconTest : public RegistrationTest {
 protected:
     // A copy of this test program stands in for the uninstaller.
@@ -71,13 +26,11 @@ protected:
 TEST_F(UninstallerIconTest, EveryImageBecomesAnIconOfGroupOne)
 {
     const String program = Program();
-    const Bytes ico = IconFile({16, 32});
+    const Bytes ico = TestIconFile({16, 32});
     ReplaceUninstallerIcon(program, ico);
     EXPECT_EQ(Log().find("Failed"), std::string::npos);
 
-    HMODULE module = LoadLibraryExW(program.DataW(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(module, nullptr);
-    const Bytes group = Resource(module, MAKEINTRESOURCEW(14), 1);
+    const Bytes group = ProgramResource(Std(program), 14, 1);
     ASSERT_EQ(group.size(), 6u + 2 * 14);
     EXPECT_EQ(Bytes(group.begin(), group.begin() + 6), (Bytes{0, 0, 1, 0, 2, 0}));
     for (int n = 1; n <= 2; ++n) {
@@ -87,10 +40,9 @@ TEST_F(UninstallerIconTest, EveryImageBecomesAnIconOfGroupOne)
         EXPECT_EQ(grouped[12] | (grouped[13] << 8), n);
         const std::uint32_t size = entry[8] | (entry[9] << 8) | (entry[10] << 16);
         const std::uint32_t offset = entry[12] | (entry[13] << 8) | (entry[14] << 16);
-        EXPECT_EQ(Resource(module, MAKEINTRESOURCEW(3), n),
+        EXPECT_EQ(ProgramResource(Std(program), 3, n),
                   Bytes(ico.begin() + offset, ico.begin() + offset + size));
     }
-    FreeLibrary(module);
 }
 
 struct DamagedIcon {
@@ -125,16 +77,18 @@ Bytes WithByte(Bytes bytes, size_t at, uint8_t value)
 
 INSTANTIATE_TEST_SUITE_P(
     Icons, DamagedIconTest,
-    ::testing::Values(DamagedIcon{"empty", {}}, DamagedIcon{"cursor type", WithByte(IconFile({16}), 2, 2)},
+    ::testing::Values(DamagedIcon{"empty", {}},
+                      DamagedIcon{"cursor type", WithByte(TestIconFile({16}), 2, 2)},
                       DamagedIcon{"no image", Bytes{0, 0, 1, 0, 0, 0}},
-                      DamagedIcon{"directory cut short", Cut(IconFile({16, 32}), 30)},
-                      DamagedIcon{"image beyond the end", WithByte(IconFile({16}), 6 + 11, 0x7F)},
-                      DamagedIcon{"offset beyond the end", WithByte(IconFile({16}), 6 + 15, 0x7F)},
-                      DamagedIcon{"empty image", WithByte(WithByte(IconFile({16}), 6 + 8, 0), 6 + 9, 0)}));
+                      DamagedIcon{"directory cut short", Cut(TestIconFile({16, 32}), 30)},
+                      DamagedIcon{"image beyond the end", WithByte(TestIconFile({16}), 6 + 11, 0x7F)},
+                      DamagedIcon{"offset beyond the end", WithByte(TestIconFile({16}), 6 + 15, 0x7F)},
+                      DamagedIcon{"empty image",
+                                  WithByte(WithByte(TestIconFile({16}), 6 + 8, 0), 6 + 9, 0)}));
 
 TEST_F(UninstallerIconTest, AProgramThatCannotBeOpenedIsLogged)
 {
-    ReplaceUninstallerIcon(In(L"missing.exe"), IconFile({16}));
+    ReplaceUninstallerIcon(In(L"missing.exe"), TestIconFile({16}));
     const std::string log = Log();
     EXPECT_NE(log.find("\r\nFailed to open uninstaller for icon replacement.\r\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("Failed to replace"), std::string::npos);
