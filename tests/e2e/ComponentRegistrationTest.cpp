@@ -7,6 +7,7 @@
 #include "tests/support/ComponentFixtures.h"
 #include "tests/support/CraftedInstaller.h"
 #include "tests/support/RegistryValue.h"
+#include "tests/unit/uninstall/InstallationLogText.h"
 
 #include <gtest/gtest.h>
 #include <msi.h>
@@ -54,19 +55,6 @@ std::string FailureSummaryOf(const std::string& log)
 {
     const size_t start = log.find("*** FAILURE SUMMARY ***\r\n");
     return start == std::string::npos ? std::string() : log.substr(start);
-}
-
-// Whether the lines occur in the text in this order.
-bool HasLines(const std::string& text, std::initializer_list<std::string> lines)
-{
-    size_t position = 0;
-    for (const std::string& line : lines) {
-        position = text.find(line, position);
-        if (position == std::string::npos)
-            return false;
-        position += line.size();
-    }
-    return true;
 }
 
 class ComponentRegistration : public ProductInstallation {
@@ -218,8 +206,8 @@ TEST_F(ComponentRegistration, ComServerAndTypeLibraryAreRegisteredAfterTheFiles)
     EXPECT_TRUE(TestClassRegistered());
     EXPECT_EQ(RegisteredTypeLibraryPath(), libraryPath);
     const std::string log = InstallLog();
-    EXPECT_TRUE(HasLines(log, {"Registering COM File \"" + Ansi(serverPath) + "\"...OK\r\n",
-                               "Registering Type Library \"" + Ansi(libraryPath) + "\"...OK\r\n"}))
+    EXPECT_TRUE(HasInOrder(log, {"Registering COM File \"" + Ansi(serverPath) + "\"...OK\r\n",
+                                 "Registering Type Library \"" + Ansi(libraryPath) + "\"...OK\r\n"}))
         << log;
     EXPECT_EQ(FailureSummaryOf(log), "");
     UnRegisterTypeLib(kTestTypeLibrary, 1, 0, 0, SYS_WIN32);
