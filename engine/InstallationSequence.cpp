@@ -4,6 +4,7 @@
 #include "engine/Completion.h"
 #include "engine/DirectoryChoice.h"
 #include "engine/FileExtraction.h"
+#include "engine/InstallerBackground.h"
 #include "engine/PreInstallChecks.h"
 #include "engine/Preparation.h"
 #include "engine/SequenceMessages.h"
@@ -48,6 +49,7 @@ void RequireNoPagesBeforeDirectory()
 void RunInstallation()
 {
     RequireNoLanguagePage();
+    ShowLocalisedBackgroundTitle();
     RunPreInstallChecks();
     RequireNoPagesBeforeDirectory();
     ChooseInstallationDirectory();

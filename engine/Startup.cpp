@@ -5,6 +5,7 @@
 #include "engine/CommandLine.h"
 #include "engine/FatalDisplay.h"
 #include "engine/InstallationSequence.h"
+#include "engine/InstallerBackground.h"
 #include "session/Archive.h"
 #include "session/ExitRoutine.h"
 #include "session/InstallSettings.h"
@@ -78,6 +79,8 @@ void RunEngine(HINSTANCE instance)
 
     StoreOwnPath(settings);
     Archive().Open(settings.ownPath, GetModuleHandleW(nullptr));
-    ReadScript(Archive(), settings, Installation());
+    ReadScript(Archive(), settings, Installation(),
+               [&] { ShowInstallerBackground(settings, Installation()); });
+    CompleteInstallerBackground(Installation());
     RunInstallation();
 }

@@ -17,7 +17,7 @@ struct StartupSettings {
     bool automaticMode = false;        // /a (the script may override it)
     bool minimisedBackground = false;  // /min
     bool uninstallMode = false;        // /u
-    String uninstallProduct;           // ANSI, from /u:"name"
+    String uninstallProduct;           // wide, from /u:"name"
 
     String directoryOverride;                   // wide, /d:"dir"
     String directoryOverrideNarrow;             // marked narrow copy
