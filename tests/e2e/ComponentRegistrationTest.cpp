@@ -126,8 +126,6 @@ protected:
         const ProgramResult run = RunProgram(quiet);
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.exitCode, 0u);
-        for (int i = 0; i < 100 && Exists(App()); ++i)
-            Sleep(100);
     }
 
     std::wstring App() const { return Path(L"app ") + kHostile; }
@@ -179,7 +177,11 @@ TEST_F(ComponentRegistration, FontPackageDriverAndIconAreInstalledAndRemoved)
     EXPECT_EQ(images[1], format::Bytes(icon.end() - (40 + 32 * 32), icon.end()));
 
     Uninstall();
+    // Every recorded step was undone without an error (the record is gone);
+    // the uninstaller's removal of itself is the self-removal tests' part.
     EXPECT_FALSE(Exists(App() + L"\\Uninstall\\Uninstall.DAT"));
+    EXPECT_FALSE(Exists(App() + L"\\package.msi"));
+    EXPECT_FALSE(Exists(App() + L"\\probe.inf"));
     EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, kFontsKey, kFontName).type, static_cast<DWORD>(REG_NONE));
     EXPECT_FALSE(Exists(fontPath));
     EXPECT_EQ(AddFontResourceW(fontFile.c_str()), 0);
