@@ -1,5 +1,6 @@
 #include "engine/InstallationSequence.h"
 
+#include "components/ComponentRegistration.h"
 #include "engine/Completion.h"
 #include "engine/DirectoryChoice.h"
 #include "engine/FileExtraction.h"
@@ -55,6 +56,7 @@ void RunInstallation()
     PrepareInstallation();
     AddScriptShortcuts();
     ExtractFiles();
+    RegisterComponentsAfterFiles();
     AddUninstallerShortcuts();
     AddInstallLogShortcut();
     CreateShortcuts();

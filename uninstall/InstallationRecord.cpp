@@ -1,5 +1,6 @@
 #include "uninstall/InstallationRecord.h"
 
+#include "components/UninstallerIcon.h"
 #include "integration/AssociationRecord.h"
 #include "session/Archive.h"
 #include "session/InstallSettings.h"
@@ -47,7 +48,10 @@ void WriteUninstallerAndKey()
 {
     const SequenceState& sequence = Sequence();
     const String uninstallerPath = UninstallerPath();
-    WriteUninstallerProgram(uninstallerPath, Archive().Uninstaller());
+    const format::Bytes& icon = Installation().script.uninstallerIcon;
+    // A copy of the running installer keeps its own icon.
+    if (WriteUninstallerProgram(uninstallerPath, Archive().Uninstaller()) && !icon.empty())
+        ReplaceUninstallerIcon(uninstallerPath, icon);
 
     UninstallKeyRecord record;
     record.uninstallName = WideOfMarked(Installation().uninstallKeyName);
@@ -71,6 +75,10 @@ void WriteInstallationRecord()
     const format::Script& script = Installation().script;
     UninstallData data;
     data.fileList = UninstallFileList();
+    const FileInstallationLists& lists = InstallationLists();
+    data.msiLines.AddAll(lists.packageLines);
+    data.infLines.AddAll(lists.driverLines);
+    data.registryLines.AddAll(lists.registryLines);
     Array<String> associationLines;
     AssociationRecordText().Split(associationLines, nullptr, SplitAtLineBreak);
     for (int i = 0; i < associationLines.Count(); ++i)

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "components/DriverInf.h"
+#include "components/FontRegistration.h"
+#include "components/MsiPackage.h"
 #include "core/Fatal.h"
 #include "core/FileOperations.h"
 #include "core/Folders.h"
@@ -43,6 +46,8 @@ constexpr int kCompletionString = 34;
 constexpr int kSharedFileCaptionString = 35;
 constexpr int kConfirmationString = 53;
 constexpr int kConfirmationCaptionString = 55;
+constexpr int kFontQuestionString = 56;
+constexpr int kFontCaptionString = 57;
 constexpr int kSharedFileQuestionString = 59;
 constexpr int kRestartQuestionString = 74;
 
@@ -51,6 +56,13 @@ constexpr unsigned long kRestartReason =
     SHTDN_REASON_FLAG_PLANNED | SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_INSTALLATION;
 
 bool askBeforeSharedFiles = false;
+bool askBeforeFonts = false;
+
+bool MayRemoveFont(const String& fontName)
+{
+    return !askBeforeFonts ||
+           AskUninstallQuestion(TextWithArgument(kFontQuestionString, fontName), Text(kFontCaptionString));
+}
 
 bool MayDeleteSharedFile(const String& path)
 {
@@ -80,9 +92,12 @@ public:
         RunBatchValue(L"UninstallBatch1", format::product_flag::UninstallBatch1Hidden);
         if (data_.associations.Count() > 0)
             RestoreAssociations(data_.associations, product_.displayName);
+        RemoveFonts();
         ReleaseShared();
+        RemoveRecordedPackages(data_.msiLines, errors_);
         RemoveFiles();
         RemoveRegistry();
+        UninstallDriverInfs(infLines_);
         RemoveFolders();
         const bool completed = errors_.IsEmpty();
         if (completed)
@@ -137,6 +152,17 @@ private:
         key_.DeleteValue(name);
     }
 
+    // A font the user keeps stays installed; the record of the fonts goes
+    // either way.
+    void RemoveFonts()
+    {
+        if (product_.productFonts.IsEmpty())
+            return;
+        askBeforeFonts = !silent_ && (product_.productFlags & format::product_flag::AskBeforeRemovingFonts);
+        RemoveProductFonts(product_.productFonts, MayRemoveFont);
+        key_.DeleteValue(L"ProductFonts");
+    }
+
     void ReleaseShared()
     {
         if (!(product_.productFlags & format::product_flag::UninstallerKeepsLog))
@@ -164,6 +190,7 @@ private:
         RemoveRecordedFolders(removal.folders, product_.installLocation, nullptr);
 
         registryLines_.AddAll(data_.registryLines);
+        infLines_.AddAll(data_.infLines);
         data_.associations.Clear();
         data_.firewallLines.Clear();
         data_.infLines.Clear();
@@ -255,6 +282,7 @@ private:
     String sharedPath_;
     String startMenu_;
     Array<String> registryLines_;
+    Array<String> infLines_;
     void* redirection_ = nullptr;
     bool redirectionOff_ = false;
 };
