@@ -7,6 +7,7 @@
 #include "core/Process.h"
 #include "core/Win32.h"
 #include "engine/SequenceBatches.h"
+#include "engine/RestorePointSteps.h"
 #include "engine/SequenceMessages.h"
 #include "engine/StatusTime.h"
 #include "format/ProductFlags.h"
@@ -69,6 +70,7 @@ void CompleteInstallation()
                  ? "Post-Installation Batch"
                  : nullptr);
     RefreshDesktop();
+    CloseInstallationRestorePoint();
 
     WaitMinimumStatusTime();
     const String& command = Startup().launchOnExit;

@@ -5,6 +5,7 @@
 #include "engine/FileExtraction.h"
 #include "engine/PreInstallChecks.h"
 #include "engine/Preparation.h"
+#include "engine/ProgramsToClose.h"
 #include "engine/SequenceMessages.h"
 #include "engine/SystemIntegration.h"
 #include "format/ProductFlags.h"
@@ -49,6 +50,7 @@ void RunInstallation()
     RequireNoLanguagePage();
     RunPreInstallChecks();
     RequireNoPagesBeforeDirectory();
+    CloseProgramsBeforeInstalling();
     ChooseInstallationDirectory();
     PrepareInstallation();
     AddScriptShortcuts();

@@ -6,9 +6,11 @@
 #include "core/Paths.h"
 #include "core/Win32.h"
 #include "engine/EstimatedSize.h"
+#include "engine/RestorePointSteps.h"
 #include "engine/SequenceBatches.h"
 #include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
+#include "integration/FolderRights.h"
 #include "session/InstallLog.h"
 #include "session/InstallSettings.h"
 #include "session/ScriptText.h"
@@ -75,14 +77,21 @@ void CreateInstallationFolders()
 {
     const InstallSettings& settings = Installation();
     SequenceState& sequence = Sequence();
+    const std::uint64_t flags = settings.script.productFlags;
     sequence.uninstallDir = CombineW(sequence.installDir, WideOfMarked(settings.script.uninstallSubdir));
+    if (flags & format::product_flag::GrantDirectoryRights)
+        GrantFolderRights(sequence.installDir);
     if (!settings.script.uninstallSubdir.empty())
         CreateFolderOrLog(sequence.uninstallDir, "uninstall data folder");
-    if (!(settings.script.productFlags & format::product_flag::KeepsUninstallRecord))
+    if (!(flags & format::product_flag::KeepsUninstallRecord))
         return;
     sequence.sharedDir = SharedFolder();
-    if (!sequence.sharedDir.IsEmpty())
-        CreateFolderOrLog(sequence.sharedDir, "shared folder");
+    if (sequence.sharedDir.IsEmpty())
+        return;
+    CreateFolderOrLog(sequence.sharedDir, "shared folder");
+    if ((flags & format::product_flag::GrantDirectoryRights) &&
+        (flags & format::product_flag::GrantSharedFolderRights))
+        GrantFolderRights(sequence.sharedDir);
 }
 
 void RunBatchesBeforeFiles()
@@ -110,6 +119,7 @@ void PrepareInstallation()
     InstallSettings& settings = Installation();
     SequenceState& sequence = Sequence();
     OpenTemporaryLog();
+    OpenInstallationRestorePoint();
     sequence.removableInstallDrive = IsRemovableMedia(sequence.installDir);
     CreateInstallationFolders();
     if (!sequence.estimatedSizeKnown) {

@@ -12,6 +12,8 @@
 #include "core/Win32.h"
 #include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
+#include "integration/RunningPrograms.h"
+#include "integration/SearchPath.h"
 #include "integration/Shutdown.h"
 #include "session/ExitRoutine.h"
 #include "session/InstallSettings.h"
@@ -20,6 +22,7 @@
 #include "session/StringTable.h"
 #include "uninstall/AssociationRestore.h"
 #include "uninstall/FileListRemoval.h"
+#include "uninstall/FirewallRemoval.h"
 #include "uninstall/FolderRemoval.h"
 #include "uninstall/PendingOperations.h"
 #include "uninstall/RecordOpening.h"
@@ -43,6 +46,7 @@ constexpr int kSharedFileCaptionString = 35;
 constexpr int kConfirmationString = 53;
 constexpr int kConfirmationCaptionString = 55;
 constexpr int kSharedFileQuestionString = 59;
+constexpr int kCancelledString = 101;
 constexpr int kRestartQuestionString = 74;
 
 constexpr int kStartMenuLevels = 20;
@@ -75,6 +79,7 @@ public:
     {
         if (!Open())
             return false;
+        CloseRunningPrograms(data_.autoClose, kCloseAtUninstallation, kConfirmationCaptionString);
         Confirm();
         RunBatchValue(L"UninstallBatch1", format::product_flag::UninstallBatch1Hidden);
         if (data_.associations.Count() > 0)
@@ -82,6 +87,8 @@ public:
         ReleaseShared();
         RemoveFiles();
         RemoveRegistry();
+        if (firewallLines_.Count() > 0)
+            RemoveFirewallExceptions(firewallLines_);
         RemoveFolders();
         const bool completed = errors_.IsEmpty();
         if (completed)
@@ -120,6 +127,13 @@ private:
     {
         if (!silent_ && !AskUninstallQuestion(Text(kConfirmationString), Text(kConfirmationCaptionString)))
             ExitEngine(1);
+        if (!CloseRunningPrograms(data_.autoClose, kCloseAskingAtUninstallation,
+                                  kConfirmationCaptionString)) {
+            if (!silent_)
+                ShowUninstallMessage(Text(kCancelledString), Text(kConfirmationCaptionString),
+                                     MB_ICONWARNING);
+            ExitEngine(1);
+        }
         sharedPath_ = ReadRecordText(key_, L"SharedPath");
         startMenu_ = ReadRecordText(key_, L"ProductStartMenu");
         Sequence().sharedDir = sharedPath_;
@@ -163,6 +177,7 @@ private:
         RemoveRecordedFolders(removal.folders, product_.installLocation, nullptr);
 
         registryLines_.AddAll(data_.registryLines);
+        firewallLines_.AddAll(data_.firewallLines);
         data_.associations.Clear();
         data_.firewallLines.Clear();
         data_.infLines.Clear();
@@ -201,6 +216,8 @@ private:
     void RemoveRecord()
     {
         DeleteFileW(UninstallRecordPath(Sequence().uninstallDir));
+        if (product_.productFlags & format::product_flag::AddToSearchPath)
+            EditSearchPath(product_.installLocation, false);
         RunBatchValue(L"UninstallBatch2", format::product_flag::UninstallBatch2Hidden);
         key_.CloseAll();
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, UninstallKeyPath(request_.uninstallName).DataW());
@@ -254,6 +271,7 @@ private:
     String sharedPath_;
     String startMenu_;
     Array<String> registryLines_;
+    Array<String> firewallLines_;
     void* redirection_ = nullptr;
     bool redirectionOff_ = false;
 };
