@@ -7,6 +7,7 @@
 #include "engine/InstallerBackground.h"
 #include "engine/PreInstallChecks.h"
 #include "engine/Preparation.h"
+#include "engine/ProgramsToClose.h"
 #include "engine/SequenceMessages.h"
 #include "engine/SystemIntegration.h"
 #include "format/ProductFlags.h"
@@ -52,6 +53,7 @@ void RunInstallation()
     ShowLocalisedBackgroundTitle();
     RunPreInstallChecks();
     RequireNoPagesBeforeDirectory();
+    CloseProgramsBeforeInstalling();
     ChooseInstallationDirectory();
     PrepareInstallation();
     AddScriptShortcuts();

@@ -2,6 +2,8 @@
 
 #include "components/UninstallerIcon.h"
 #include "integration/AssociationRecord.h"
+#include "integration/FirewallExceptions.h"
+#include "integration/RunningPrograms.h"
 #include "session/Archive.h"
 #include "session/InstallSettings.h"
 #include "session/InstallationLists.h"
@@ -84,8 +86,9 @@ void WriteInstallationRecord()
     for (int i = 0; i < associationLines.Count(); ++i)
         ReadAssociationLine(associationLines.At(i), data.associations);
     for (const format::AutoCloseEntry& entry : script.programsToClose)
-        data.autoClose.AddCopy(entry);
-    AddLines(script.firewallExceptions, data.firewallLines);
+        if (entry.when & kCloseAtUninstallation)
+            data.autoClose.AddCopy(entry);
+    FirewallRecordText().Split(data.firewallLines, nullptr, SplitAtLineBreak);
     data.registry2Text = WithLineEnds(script.registryEntries);
     for (const format::ConditionalDeletion& entry : script.conditionalDeletions) {
         FileDeletion deletion;

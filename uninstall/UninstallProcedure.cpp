@@ -15,6 +15,8 @@
 #include "core/Win32.h"
 #include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
+#include "integration/RunningPrograms.h"
+#include "integration/SearchPath.h"
 #include "integration/Shutdown.h"
 #include "session/ExitRoutine.h"
 #include "session/InstallSettings.h"
@@ -23,6 +25,7 @@
 #include "session/StringTable.h"
 #include "uninstall/AssociationRestore.h"
 #include "uninstall/FileListRemoval.h"
+#include "uninstall/FirewallRemoval.h"
 #include "uninstall/FolderRemoval.h"
 #include "uninstall/PendingOperations.h"
 #include "uninstall/RecordOpening.h"
@@ -49,6 +52,7 @@ constexpr int kConfirmationCaptionString = 55;
 constexpr int kFontQuestionString = 56;
 constexpr int kFontCaptionString = 57;
 constexpr int kSharedFileQuestionString = 59;
+constexpr int kCancelledString = 101;
 constexpr int kRestartQuestionString = 74;
 
 constexpr int kStartMenuLevels = 20;
@@ -88,6 +92,7 @@ public:
     {
         if (!Open())
             return false;
+        CloseRunningPrograms(data_.autoClose, kCloseAtUninstallation, kConfirmationCaptionString);
         Confirm();
         RunBatchValue(L"UninstallBatch1", format::product_flag::UninstallBatch1Hidden);
         if (data_.associations.Count() > 0)
@@ -97,6 +102,8 @@ public:
         RemoveRecordedPackages(data_.msiLines, errors_);
         RemoveFiles();
         RemoveRegistry();
+        if (firewallLines_.Count() > 0)
+            RemoveFirewallExceptions(firewallLines_);
         UninstallDriverInfs(infLines_);
         RemoveFolders();
         const bool completed = errors_.IsEmpty();
@@ -137,6 +144,13 @@ private:
     {
         if (!silent_ && !AskUninstallQuestion(Text(kConfirmationString), Text(kConfirmationCaptionString)))
             ExitEngine(1);
+        if (!CloseRunningPrograms(data_.autoClose, kCloseAskingAtUninstallation,
+                                  kConfirmationCaptionString)) {
+            if (!silent_)
+                ShowUninstallMessage(Text(kCancelledString), Text(kConfirmationCaptionString),
+                                     MB_ICONWARNING);
+            ExitEngine(1);
+        }
         // Written as marked narrow text, like the other paths of the record.
         sharedPath_ = WidePath(ReadRecordNarrow(key_, L"SharedPath"));
         startMenu_ = ReadRecordText(key_, L"ProductStartMenu");
@@ -191,6 +205,7 @@ private:
 
         registryLines_.AddAll(data_.registryLines);
         infLines_.AddAll(data_.infLines);
+        firewallLines_.AddAll(data_.firewallLines);
         data_.associations.Clear();
         data_.firewallLines.Clear();
         data_.infLines.Clear();
@@ -229,6 +244,8 @@ private:
     void RemoveRecord()
     {
         DeleteFileW(UninstallRecordPath(Sequence().uninstallDir));
+        if (product_.productFlags & format::product_flag::AddToSearchPath)
+            EditSearchPath(product_.installLocation, false);
         RunBatchValue(L"UninstallBatch2", format::product_flag::UninstallBatch2Hidden);
         key_.CloseAll();
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, UninstallKeyPath(request_.uninstallName).DataW());
@@ -283,6 +300,7 @@ private:
     String startMenu_;
     Array<String> registryLines_;
     Array<String> infLines_;
+    Array<String> firewallLines_;
     void* redirection_ = nullptr;
     bool redirectionOff_ = false;
 };
