@@ -82,6 +82,7 @@ bool ApplySwitch(String& rest, StartupSettings& settings)
         if (rest.StripPrefixCharW(L':')) {
             RemoveSurroundingQuotes(rest);
             ToAnsi(rest, settings.uninstallProduct);
+            settings.uninstallProductW = rest;
         }
     } else if (rest.StripPrefixNoCaseW(L"R:\"")) {
         FinishQuotedCommand(rest);

@@ -5,7 +5,7 @@
 #include "core/Folders.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
-#include "engine/EstimatedSize.h"
+#include "session/EstimatedSize.h"
 #include "engine/SequenceBatches.h"
 #include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"

@@ -11,6 +11,7 @@
 #include "session/ScriptSettings.h"
 #include "session/StartupSettings.h"
 #include "ui/FatalMessageBox.h"
+#include "ui/MessageBoxHook.h"
 #include "uninstall/UninstallerStart.h"
 
 #include <ole2.h>
@@ -56,6 +57,7 @@ void RunEngine(HINSTANCE instance)
     settings.engineTitleW.AssignW(L"Palisade Setup");
     SetProgramName("Palisade Setup");
     InstallFatalMessageBoxes();
+    UseRunMessageBoxes();
 
     OleInitialize(nullptr);
     EnableTakeOwnershipPrivilege();

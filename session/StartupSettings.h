@@ -18,6 +18,8 @@ struct StartupSettings {
     bool minimisedBackground = false;  // /min
     bool uninstallMode = false;        // /u
     String uninstallProduct;           // ANSI, from /u:"name"
+    String uninstallProductW;          // the same name as given (wide), which finds the
+                                       // Uninstall key of a name the ANSI code page cannot hold
 
     String directoryOverride;                   // wide, /d:"dir"
     String directoryOverrideNarrow;             // marked narrow copy

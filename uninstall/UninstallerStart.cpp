@@ -7,8 +7,7 @@
 void RunUninstaller(const StartupSettings& settings)
 {
     UninstallRequest request;
-    String::MultiToWide(settings.uninstallProduct.Data(), settings.uninstallProduct.Length(),
-                        request.uninstallName);
+    request.uninstallName = settings.uninstallProductW;
     request.silent = settings.automaticMode;
     request.runAfter = settings.launchOnExit;
     RecordedProduct product;

@@ -73,6 +73,7 @@ const ParseCase kCases[] = {
      [](const StartupSettings& s) {
          EXPECT_TRUE(s.uninstallMode);
          EXPECT_EQ(Narrow(s.uninstallProduct), "Caf\xe9 \x80 ?");
+         EXPECT_EQ(Wide(s.uninstallProductW), L"Caf\u00e9 \u20ac \u4e2d");
      }},
     {"ProductNameKeepsWideAndAnsiCopies", L"setup.exe /n:\"Notes \u4e2d\"", nullptr,
      [](const StartupSettings& s) {

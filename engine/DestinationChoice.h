@@ -1,0 +1,9 @@
+// The fresh choice of the installation directory on the destination-folder
+// page: the page is shown again until the typed folder passes every check.
+#pragma once
+
+#include "core/String.h"
+
+// Starts with `directory` (wide); returns the accepted, created folder.
+// Cancel on the page cancels the installation.
+String ChooseDestination(String directory);
