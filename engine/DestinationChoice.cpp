@@ -134,13 +134,33 @@ bool CanWriteIn(const String& directory)
     return DeleteFileW(probe);
 }
 
+// The folder and the missing parents the choice created, innermost first.
+String createdFrom;
+String createdUpTo;
+
+String FirstMissing(const String& directory)
+{
+    String missing;
+    for (String folder = directory; !folder.IsEmpty() && !DirectoryExistsW(folder);) {
+        missing = folder;
+        const String parent = DirectoryPartW(folder);
+        if (parent.LengthW() >= folder.LengthW())
+            break;
+        folder = parent;
+    }
+    return missing;
+}
+
 bool Created(const String& directory)
 {
+    const String firstMissing = FirstMissing(directory);
     if (!CreateDirectoryTreeW(directory)) {
         const String error = SystemErrorTextW(GetLastError());
         ShowErrorBox(LocalisedFormat(kCreationFailedText, {directory.DataW(), error.DataW()}));
         return false;
     }
+    createdFrom = firstMissing.IsEmpty() ? String() : directory;
+    createdUpTo = firstMissing;
     if (!CanWriteIn(directory)) {
         ShowErrorBox(LocalisedFormat(kNotWritableFolderText, {directory.DataW()}));
         return false;
@@ -149,6 +169,14 @@ bool Created(const String& directory)
 }
 
 }  // namespace
+
+void RemoveCreatedDestination()
+{
+    if (createdFrom.IsEmpty())
+        return;
+    for (String folder = createdFrom; RemoveDirectoryW(folder) && !SamePathW(folder, createdUpTo);)
+        folder = DirectoryPartW(folder);
+}
 
 String ChooseDestination(String directory)
 {

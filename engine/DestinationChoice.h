@@ -7,3 +7,7 @@
 // Starts with `directory` (wide); returns the accepted, created folder.
 // Cancel on the page cancels the installation.
 String ChooseDestination(String directory);
+
+// Removes again the folders the page's choice created, while they are
+// empty: a cancellation after the page leaves nothing behind.
+void RemoveCreatedDestination();

@@ -186,8 +186,10 @@ void ChooseStartMenuFolder()
             sequence.startMenuFolderW = sequence.previousStartMenu;
     } else if ((settings.script.productFlags & format::product_flag::AskForStartMenuFolder) &&
                !settings.automaticMode) {
-        if (!ShowStartMenuPage(sequence.startMenuFolderW))
+        if (!ShowStartMenuPage(sequence.startMenuFolderW)) {
+            RemoveCreatedDestination();
             CancelInstallation();
+        }
     }
 }
 

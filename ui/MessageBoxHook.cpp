@@ -132,13 +132,34 @@ void PrepareBox(HWND box)
     CentreOnRunWindow(box);
 }
 
+// The box may activate before it has laid out its buttons (Wine does so):
+// the preparation waits for a message posted to the box, which arrives once
+// the box runs its own message loop.
+constexpr UINT kPrepareBox = WM_APP + 0x50;
+WNDPROC boxProcedure = nullptr;
+
+LRESULT CALLBACK PreparingProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC original = boxProcedure;
+    if (message == kPrepareBox) {
+        SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        boxProcedure = nullptr;
+        PrepareBox(box);
+        return 0;
+    }
+    return CallWindowProcW(original, box, message, wParam, lParam);
+}
+
 LRESULT CALLBACK BoxHook(int code, WPARAM wParam, LPARAM lParam)
 {
     HHOOK current = hook;
     if (code == HCBT_ACTIVATE) {
         UnhookWindowsHookEx(hook);
         hook = nullptr;
-        PrepareBox(reinterpret_cast<HWND>(wParam));
+        HWND box = reinterpret_cast<HWND>(wParam);
+        boxProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreparingProcedure)));
+        PostMessageW(box, kPrepareBox, 0, 0);
         return 0;
     }
     return CallNextHookEx(current, code, wParam, lParam);

@@ -131,6 +131,17 @@ std::string Utf8Of(const std::wstring& text)
     return out;
 }
 
+std::string TomlString(const std::wstring& text)
+{
+    std::string quoted = "\"";
+    for (char c : Utf8Of(text)) {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 namespace {
 
 void ReplaceAll(std::wstring& text, const std::wstring& what, const std::wstring& with)

@@ -61,4 +61,6 @@ private:
 
 std::wstring Widened(const std::string& utf8);
 std::string Utf8Of(const std::wstring& text);
+// A TOML basic string of the text.
+std::string TomlString(const std::wstring& text);
 std::wstring ReadRegistry(HKEY root, const std::wstring& key, const wchar_t* value);
