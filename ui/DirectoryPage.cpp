@@ -6,23 +6,18 @@
 #include "session/InstallSettings.h"
 #include "session/SequenceState.h"
 #include "session/StringTable.h"
-#include "ui/FolderBrowser.h"
-#include "ui/WizardPage.h"
+#include "ui/FolderEntryPage.h"
 
 #include <shlobj.h>
 
 namespace {
 
-constexpr int kFolderEdit = 1015;
 constexpr int kRequiredLine = 1036;
 constexpr int kAvailableLine = 1037;
-constexpr int kMaxTyped = 259;
 constexpr int kTitle = 24;
 constexpr int kHeadingText = 11;
 constexpr int kNextText = 48;
 constexpr int kInstallText = 90;
-constexpr int kCancelText = 49;
-constexpr int kBrowseText = 52;
 constexpr int kRequiredLabel = 92;
 constexpr int kAvailableLabel = 93;
 constexpr int kDirectoryLayoutIndex = 4;
@@ -35,39 +30,28 @@ String Labelled(int label, std::int64_t bytes)
     return line;
 }
 
-class DirectoryPage : public WizardPage {
+bool Flag(std::uint64_t bit)
+{
+    return (Installation().script.productFlags & bit) != 0;
+}
+
+class DirectoryPage : public FolderEntryPage {
 public:
     explicit DirectoryPage(String& folder)
-        : WizardPage(L"ChooseDirDlg", Installation().script.pageLayouts[kDirectoryLayoutIndex], kTitle),
-          folder_(folder)
+        : FolderEntryPage(L"ChooseDirDlg", Installation().script.pageLayouts[kDirectoryLayoutIndex], kTitle,
+                          folder)
     {
     }
 
 private:
-    String Typed() const
-    {
-        String text;
-        HWND edit = Control(kFolderEdit);
-        text.SetLengthW(GetWindowTextLengthW(edit) + 1);
-        text.SetLengthW(GetWindowTextW(edit, text.PtrAtW(0), text.LengthW()));
-        return text;
-    }
-
     void SetTexts() override
     {
-        const bool startMenuFollows =
-            (Installation().script.productFlags & format::product_flag::AskForStartMenuFolder) != 0;
-        SetControlText(kHeading, Text(kHeadingText));
-        SetButtonText(kNextButton, Text(startMenuFollows ? kNextText : kInstallText));
-        SetButtonText(kCancelButton, Text(kCancelText));
-        SetButtonText(kBrowseButton, Text(kBrowseText));
-        SendMessageW(Control(kFolderEdit), EM_LIMITTEXT, kMaxTyped, 0);
-        SetControlText(kFolderEdit, folder_);
+        SetFolderTexts(kHeadingText,
+                       Flag(format::product_flag::AskForStartMenuFolder) ? kNextText : kInstallText);
     }
 
-    void Opened() override { ShowDiskSpace(); }
-
-    void ShowDiskSpace()
+    // The space lines for the drive of the typed path.
+    void Changed() override
     {
         const String typed = Typed();
         SequenceState& sequence = Sequence();
@@ -82,39 +66,13 @@ private:
             SetControlText(kAvailableLine, String());
     }
 
-    void Browse()
+    FolderBrowsing Browsing() const override
     {
         FolderBrowsing browsing;
         browsing.title = Text(kHeadingText);
-        browsing.initial = Typed();
-        browsing.rootCsidl = (Installation().script.productFlags & format::product_flag::LocalDirectoryOnly)
-                                 ? CSIDL_DRIVES
-                                 : CSIDL_DESKTOP;
-        String chosen;
-        if (BrowseForFolder(Window(), browsing, chosen))
-            SetControlText(kFolderEdit, chosen);
-        SetFocus(Control(kFolderEdit));
+        browsing.rootCsidl = Flag(format::product_flag::LocalDirectoryOnly) ? CSIDL_DRIVES : CSIDL_DESKTOP;
+        return browsing;
     }
-
-    bool Command(int id, int code) override
-    {
-        if (id == kFolderEdit && code == EN_CHANGE) {
-            ShowDiskSpace();
-            return true;
-        }
-        if (id == kBrowseButton && code == BN_CLICKED) {
-            Browse();
-            return true;
-        }
-        if (id == kNextButton && code == BN_CLICKED) {
-            folder_ = Typed();
-            End(kNextButton);
-            return true;
-        }
-        return false;
-    }
-
-    String& folder_;
 };
 
 }  // namespace

@@ -38,10 +38,7 @@ private:
 
     bool Matches() const
     {
-        HWND edit = Control(kPasswordEdit);
-        String typed;
-        typed.SetLengthW(GetWindowTextLengthW(edit) + 1);
-        typed.SetLengthW(GetWindowTextW(edit, typed.PtrAtW(0), typed.LengthW()));
+        const String typed = ControlText(kPasswordEdit);
         return typed.LengthW() == password_.LengthW() &&
                typed.EqualsW(password_.DataW(), password_.LengthW());
     }

@@ -74,6 +74,15 @@ INT_PTR WizardPage::Show()
     return result;
 }
 
+String WizardPage::ControlText(int id) const
+{
+    HWND control = Control(id);
+    String text;
+    text.SetLengthW(GetWindowTextLengthW(control) + 1);
+    text.SetLengthW(GetWindowTextW(control, text.PtrAtW(0), text.LengthW()));
+    return text;
+}
+
 void WizardPage::SetControlText(int id, const String& textW)
 {
     SetDlgItemTextW(window_, id, textW.DataW());

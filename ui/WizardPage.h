@@ -44,6 +44,7 @@ protected:
     HWND Window() const { return window_; }
     HWND Control(int id) const { return GetDlgItem(window_, id); }
     int Layout() const { return layout_; }
+    String ControlText(int id) const;
     void SetControlText(int id, const String& textW);
     // A button caption; with button images it starts with one space.
     void SetButtonText(int id, const String& textW);

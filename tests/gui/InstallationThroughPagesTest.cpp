@@ -63,8 +63,8 @@ public:
         project = "website = \"https://example.invalid/wizard\"\n"
                   "[install]\npassword = \"Sesam \xC3\xB6"
                   "ffne dich\"\nlog = \"always\"\n"
-                  "start_menu_folder = \"Menu " +
-                  std::string(kAwkwardFolderName) +
+                  "start_menu_folder = \"" +
+                  Utf8Of(MenuTop()) +
                   "\\\\Sub\"\n"
                   "[ui]\nlanguages = [\"English\", \"Deutsch\"]\nlicences = [\"licence.txt\"]\n"
                   "readmes = [\"readme.rtf\"]\nbanner_text = \"Banner of <product>\"\n"
@@ -88,6 +88,12 @@ public:
     }
 
     std::wstring Banner() const { return L"Banner of " + Name(); }
+
+    // The layouts' runs may share the machine: a Start-menu folder of each.
+    std::wstring MenuTop() const
+    {
+        return L"Menu " + std::to_wstring(layout()) + L" " + Widened(kAwkwardFolderName);
+    }
 
     void Language(InstallerProcess& installer)
     {
@@ -165,41 +171,50 @@ public:
         Press(page.window, 1001);
     }
 
-    void Licence(InstallerProcess& installer)
+    struct DocumentStrings {
+        const char* templateBase;
+        int title, heading, next, cancel;
+        const wchar_t* boxClass;
+        const char* picture;
+    };
+
+    // A licence or readme page; the text box's text.
+    std::wstring Document(InstallerProcess& installer, const DocumentStrings& strings)
     {
         const PageView page = Next(installer, PageKind::Document);
-        ASSERT_EQ(page.kind, PageKind::Document);
-        ExpectTemplate(page, Template("LicenseDlg", layout()));
-        ExpectTitle(page, 44);
-        EXPECT_EQ(page.Text(1009), Str(47));
-        EXPECT_EQ(page.Text(1001), Str(45));
-        EXPECT_EQ(page.Text(1003), Str(46));
-        EXPECT_EQ(page.Find(1005)->className, L"Edit");
-        EXPECT_EQ(page.Text(1005), L"Licence of " + Name() + L".\r\nUse it well.\r\n");
-        Picture(page, "licence");
+        if (page.kind != PageKind::Document)
+            return {};
+        ExpectTemplate(page, Template(strings.templateBase, layout()));
+        ExpectTitle(page, strings.title);
+        EXPECT_EQ(page.Text(1009), Str(strings.heading));
+        EXPECT_EQ(page.Text(1001), Str(strings.next));
+        EXPECT_EQ(page.Text(1003), Str(strings.cancel));
+        EXPECT_EQ(page.Find(1005)->className, strings.boxClass);
+        Picture(page, strings.picture);
         Press(page.window, 1001);
+        return page.Text(1005);
+    }
+
+    void Licence(InstallerProcess& installer)
+    {
+        EXPECT_EQ(Document(installer, {"LicenseDlg", 44, 47, 45, 46, L"Edit", "licence"}),
+                  L"Licence of " + Name() + L".\r\nUse it well.\r\n");
     }
 
     void Readme(InstallerProcess& installer)
     {
-        const PageView page = Next(installer, PageKind::Document);
-        ASSERT_EQ(page.kind, PageKind::Document);
-        ExpectTemplate(page, Template("ReadmeDlg", layout()));
-        ExpectTitle(page, 50);
-        EXPECT_EQ(page.Text(1009), Str(51));
-        EXPECT_EQ(page.Text(1001), Str(48));
-        EXPECT_EQ(page.Find(1005)->className, L"RichEdit20W");
-        EXPECT_NE(page.Text(1005).find(L"Read me: " + Name() + L" is ready."), std::wstring::npos)
+        EXPECT_NE(Document(installer, {"ReadmeDlg", 50, 51, 48, 49, L"RichEdit20W", "readme"})
+                      .find(L"Read me: " + Name() + L" is ready."),
+                  std::wstring::npos)
             << "rich text shows as text";
-        Picture(page, "readme");
-        Press(page.window, 1001);
     }
 
     long long Estimate() const
     {
         DWORD sectors = 0, bytes = 0, freeClusters = 0, clusters = 0;
         GetDiskFreeSpaceW(L"C:\\", &sectors, &bytes, &freeClusters, &clusters);
-        const long long cluster = sectors * bytes ? sectors * bytes : 4096;
+        const long long drive = static_cast<long long>(sectors) * bytes;
+        const long long cluster = drive != 0 ? drive : 4096;
         long long total = static_cast<long long>(contents_.uninstallerImage.size());
         for (int32_t size : contents_.header.contentSizes)
             if (size > 0)
@@ -273,7 +288,7 @@ TEST_P(EveryPage, InstallsLikeTheUnattendedRun)
     Build();
     // A typed folder may hold anything but the path-forbidden ";".
     const std::wstring folder = Path(L"chosen ") + Widened(kAwkwardFolderName);
-    const std::wstring menu = L"Menu " + Widened(kAwkwardFolderName) + L"\\Sub";
+    const std::wstring menu = MenuTop() + L"\\Sub";
     InstallerProcess installer(InstallerCommand());
     ASSERT_TRUE(installer.Started());
     for (auto step : {&EveryPage::Language, &EveryPage::Greeting, &EveryPage::Password, &EveryPage::Licence,
@@ -316,7 +331,7 @@ TEST_P(EveryPage, InstallsLikeTheUnattendedRun)
         EXPECT_EQ(expected, content) << Utf8Of(file);
     }
     UninstallQuietly();
-    std::filesystem::remove_all(std::wstring(programs) + L"Menu " + Widened(kAwkwardFolderName));
+    std::filesystem::remove_all(std::wstring(programs) + MenuTop());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, EveryPage, ::testing::Values(0, 1, 2));

@@ -175,6 +175,7 @@ void WizardProduct::SetUp()
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ + L"\\project\\dist\\data");
     std::string shortName(test.begin(), test.end());
+    std::filesystem::remove_all(WindowsPath(PALISADE_SCREENSHOTS) + L"\\" + test);
     nameUtf8_ = "Wizard " + shortName.substr(shortName.find('-') + 1) + " " + kAwkwardName;
     for (char& c : nameUtf8_)
         if (c == '/')

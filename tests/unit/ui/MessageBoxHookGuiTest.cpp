@@ -48,15 +48,33 @@ SeenButton Read(HWND box, int id)
     return button;
 }
 
+struct BoxSearch {
+    HWND found = nullptr;
+};
+
+// The box of this process: other test programs may show theirs meanwhile.
+BOOL CALLBACK FindOwnBox(HWND window, LPARAM parameter)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (process != GetCurrentProcessId() || std::wstring(className) != L"#32770" || !IsWindowVisible(window))
+        return TRUE;
+    reinterpret_cast<BoxSearch*>(parameter)->found = window;
+    return FALSE;
+}
+
 // Reads the first box of this process that shows up, then presses No.
 SeenBox AnswerFirstBox(unsigned style)
 {
     SeenBox seen;
     std::atomic<bool> done{false};
     std::thread reader([&] {
-        for (int tries = 0; tries < 200 && !done; ++tries) {
-            HWND box = FindWindowW(L"#32770", L"Question");
-            if (box && IsWindowVisible(box)) {
+        for (int tries = 0; tries < 600 && !done; ++tries) {
+            BoxSearch search;
+            EnumWindows(FindOwnBox, reinterpret_cast<LPARAM>(&search));
+            if (HWND box = search.found) {
                 Sleep(100);
                 seen.icons = SendMessageW(box, WM_GETICON, ICON_BIG, 0) != 0 &&
                              SendMessageW(box, WM_GETICON, ICON_SMALL, 0) != 0;
