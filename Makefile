@@ -33,9 +33,10 @@ test: build
 	    [ -d $$prefix ] && WINEPREFIX=$(CURDIR)/$$prefix wineserver -k 2>/dev/null; \
 	  done; exit $$status
 
-# Builds the demo product's installer and installs it under Wine.
+# Builds the demo product's installer and installs it under Wine, inside a
+# virtual display (the installer's background window needs one).
 demo: build
-	@scripts/demo.sh
+	@xvfb-run -a -s "-screen 0 1280x1024x24" scripts/demo.sh
 
 # Walks through the demo installer's wizard on a virtual display and saves a
 # picture of every page in build/demo-gui.

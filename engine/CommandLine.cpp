@@ -81,8 +81,7 @@ bool ApplySwitch(String& rest, StartupSettings& settings)
         settings.uninstallMode = true;
         if (rest.StripPrefixCharW(L':')) {
             RemoveSurroundingQuotes(rest);
-            ToAnsi(rest, settings.uninstallProduct);
-            settings.uninstallProductW = rest;
+            settings.uninstallProduct.Take(rest);
         }
     } else if (rest.StripPrefixNoCaseW(L"R:\"")) {
         FinishQuotedCommand(rest);

@@ -6,6 +6,7 @@
 #include "core/Paths.h"
 #include "core/Process.h"
 #include "core/Win32.h"
+#include "engine/NotificationRequest.h"
 #include "engine/SequenceBatches.h"
 #include "engine/SequenceMessages.h"
 #include "engine/StatusTime.h"
@@ -68,6 +69,7 @@ void CompleteInstallation()
              settings.productFlags2 & format::product_flag2::AnnouncePostInstallBatch
                  ? "Post-Installation Batch"
                  : nullptr);
+    RequestNotification(InstallationNotificationAddress(), settings.version);
     RefreshDesktop();
 
     WaitMinimumStatusTime();

@@ -41,10 +41,9 @@ bool OldVersionBelow(const std::string& version)
 
 bool DirectoryFromRegistry(String& directory)
 {
-    const std::string& field = Installation().script.defaultInstallDir;
-    if (field.rfind("HKLM\\", 0) != 0 && field.rfind("HKCU\\", 0) != 0)
+    const String fieldW = WideOfMarked(Installation().script.defaultInstallDir);
+    if (!IsRegistryReferenceW(fieldW))
         return false;
-    const String fieldW = WideOfMarked(field);
     directory = ReadRegistryValueAt(fieldW);
     ExpandVariablesW(directory);
     String message;

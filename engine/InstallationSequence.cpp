@@ -3,6 +3,7 @@
 #include "engine/Completion.h"
 #include "engine/DirectoryChoice.h"
 #include "engine/FileExtraction.h"
+#include "engine/InstallerBackground.h"
 #include "engine/PreInstallChecks.h"
 #include "engine/Preparation.h"
 #include "engine/SequenceMessages.h"
@@ -80,6 +81,7 @@ void ShowPagesBeforeDirectory()
 void RunInstallation()
 {
     ChooseLanguage();
+    ShowLocalisedBackgroundTitle();
     RunPreInstallChecks();
     ShowPagesBeforeDirectory();
     ChooseInstallationDirectory();

@@ -1,6 +1,6 @@
 #include "engine/Preparation.h"
 
-#include "core/Drives.h"
+#include "integration/RemovableMedia.h"
 #include "core/FileErrors.h"
 #include "core/Folders.h"
 #include "core/Paths.h"
@@ -35,18 +35,6 @@ void CreateFolderOrLog(const String& folder, const char* what)
     LogText(line.Data());
 }
 
-bool IsRemovableMedia(const String& directory)
-{
-    switch (DriveTypeW(directory)) {
-    case DRIVE_REMOVABLE:
-    case DRIVE_CDROM:
-    case DRIVE_RAMDISK:
-        return true;
-    default:
-        return false;
-    }
-}
-
 String SharedFolderBase()
 {
     const InstallSettings& settings = Installation();
@@ -78,9 +66,12 @@ void CreateInstallationFolders()
     sequence.uninstallDir = CombineW(sequence.installDir, WideOfMarked(settings.script.uninstallSubdir));
     if (!settings.script.uninstallSubdir.empty())
         CreateFolderOrLog(sequence.uninstallDir, "uninstall data folder");
+    // The shared files' folder is needed by every product that has any, with
+    // or without an uninstall record; only its creation here (and the
+    // counting of the shared files) belongs to the record.
+    sequence.sharedDir = SharedFolder();
     if (!(settings.script.productFlags & format::product_flag::KeepsUninstallRecord))
         return;
-    sequence.sharedDir = SharedFolder();
     if (!sequence.sharedDir.IsEmpty())
         CreateFolderOrLog(sequence.sharedDir, "shared folder");
 }
@@ -110,7 +101,7 @@ void PrepareInstallation()
     InstallSettings& settings = Installation();
     SequenceState& sequence = Sequence();
     OpenTemporaryLog();
-    sequence.removableInstallDrive = IsRemovableMedia(sequence.installDir);
+    sequence.removableInstallDrive = OnRemovableMediaW(sequence.installDir);
     CreateInstallationFolders();
     if (!sequence.estimatedSizeKnown) {
         sequence.estimatedSize = EstimatedInstallationSize(sequence.installDir.DataW());

@@ -1,6 +1,5 @@
 #include "engine/TargetPath.h"
 
-#include "core/Drives.h"
 #include "core/Paths.h"
 #include "session/FileKinds.h"
 #include "session/InstallSettings.h"
@@ -66,7 +65,7 @@ FileTarget TargetPathOf(const format::FileRecord& record)
         folder.Free();
     }
     if (record.kind == file_kind::Shared && !Installation().script.removableSharedPath.empty() &&
-        IsRemovableDriveW(Sequence().installDir))
+        Sequence().removableInstallDrive)
         folder.Free();
 
     FileTarget target;

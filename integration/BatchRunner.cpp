@@ -18,6 +18,10 @@
 
 namespace {
 
+// The interpreter's exit code when the command it was given names nothing
+// it can run: the batch file did not run.
+constexpr unsigned kInterpreterFoundNoCommand = 9009;
+
 // The message goes to the log, and to an error box unless nobody is there
 // to read it.
 void ReportFailure(const wchar_t* format, const String& path, unsigned long error)
@@ -110,25 +114,28 @@ bool RunBatch(const String& text, bool hidden, const char* caption)
         return false;
     }
 
-    String command = ShortPathNameW(batchPath);
+    // Each path is quoted and the whole command quoted once more, so that the
+    // interpreter runs exactly that file whatever characters the folder's
+    // names hold ("R&D", "50%"), even where the short name keeps them.
     const String capturePath = CombineW(folder, String(kBatchCaptureFileName));
     const bool captured = caption && CreateCaptureFile(capturePath);
-    if (captured) {
-        command.AppendW(L" > ");
-        command.Append(ShortPathNameW(capturePath));
-    }
-
     String commandLine;
-    commandLine.FormatW(L"\"%s\" /c %s", interpreter.DataW(), command.DataW());
+    if (captured)
+        commandLine.FormatW(L"\"%s\" /c \"\"%s\" > \"%s\"\"", interpreter.DataW(),
+                            ShortPathNameW(batchPath).DataW(), ShortPathNameW(capturePath).DataW());
+    else
+        commandLine.FormatW(L"\"%s\" /c \"\"%s\"\"", interpreter.DataW(), ShortPathNameW(batchPath).DataW());
     const unsigned flags = RunWait | RunDispatchMessages | (hidden ? RunHidden : 0);
-    const bool started = RunProcess(commandLine, flags, folder) != RunNotStarted;
-    if (!started)
-        ReportFailure(L"Unable to launch batch file \"%s\".\r\n\r\n%s", batchPath, GetLastError());
+    const unsigned result = RunProcess(commandLine, flags, folder);
+    const bool ran = result != RunNotStarted && result != kInterpreterFoundNoCommand;
+    if (!ran)
+        ReportFailure(L"Unable to launch batch file \"%s\".\r\n\r\n%s", batchPath,
+                      result == RunNotStarted ? GetLastError() : ERROR_FILE_NOT_FOUND);
     else if (captured)
         LogCapturedOutput(capturePath);
 
     if (captured)
         DeleteFileW(capturePath);
     DeleteFileW(batchPath);
-    return started;
+    return ran;
 }

@@ -48,9 +48,9 @@ String NameFromTarget(const String& target)
 PreparedShortcut PrepareShortcut(const ShortcutEntry& entry)
 {
     PreparedShortcut shortcut;
-    // Expanded as wide text, so that values the ANSI code page cannot hold
-    // survive.
-    String::MultiToWide(entry.arguments.Data(), entry.arguments.Length(), shortcut.arguments);
+    // Decoded under the marker convention and expanded as wide text, so that
+    // values the ANSI code page cannot hold survive.
+    shortcut.arguments = WideOfMarked(entry.arguments);
     ExpandVariablesW(shortcut.arguments);
     shortcut.workingDir = WorkingDirectory(entry.workingDir);
     shortcut.target = entry.target;

@@ -49,7 +49,11 @@ ShortcutEntry UninstallerShortcut(const String& icon)
     ShortcutEntry entry;
     entry.quiet = true;
     entry.target = CombineW(Sequence().uninstallDir, WidePath(Narrow(settings.script.uninstallerFileName)));
-    entry.arguments.AppendAll("/u:\"", settings.uninstallKeyName.Data(), "\"", nullptr);
+    // Built as wide text and stored marked, so that any name survives.
+    String arguments(L"/u:\"");
+    arguments.Append(WideOfMarked(settings.uninstallKeyName));
+    arguments.AppendCharW(L'"');
+    entry.arguments = MarkedOfWide(arguments);
     entry.name = Text(kUninstallShortcutName);
     entry.icon = icon;
     return entry;

@@ -46,7 +46,7 @@ String Header(bool fileHoldsData, bool previousInstallationFound)
     if (!IsBlank(version))
         AppendLine(header, "Product version: ", version);
     if (!IsBlank(Sequence().oldVersion))
-        AppendLine(header, "Overwriting version: ", Sequence().oldVersion);
+        AppendLine(header, "Overwriting version: ", AnsiOfWide(WideOfMarked(Sequence().oldVersion)));
     AppendLine(header, "Operating system: ", OsDescription());
     header.Append("\r\n", 2);
     return header;

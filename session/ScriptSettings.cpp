@@ -88,14 +88,14 @@ bool IsRelativePath(const String& path)
 void ResolveDefaultDirectory(const format::Script& script, InstallSettings& settings)
 {
     const std::string& field = script.defaultInstallDir;
-    const bool symbolic = String(field.c_str()).EqualsNoCase("<master>") || field.rfind("HKLM\\", 0) == 0 ||
-                          field.rfind("HKCU\\", 0) == 0;
     String directory = settings.productNameW;
     if (!field.empty()) {
         directory = WideOfMarked(field);
         directory.ReplaceAllW(L"<os>", WindowsFolderW().DataW(), nullptr, FindNoCase);
         ExpandVariablesW(directory);
     }
+    // Tested on the decoded text: a "|" marker is no part of the name.
+    const bool symbolic = directory.EqualsNoCaseW(L"<master>") || IsRegistryReferenceW(directory);
     if (!symbolic && IsRelativePath(directory))
         directory =
             JoinFolder(ProgramFilesFolder(script.bitness == kSixtyFourBitProduct ? 2 : 1), directory.DataW());
@@ -128,15 +128,15 @@ void FillStringTable(const format::Script& script, const InstallSettings& settin
 }  // namespace
 
 // The decoder checks every field in stored order, the script checksum right
-// after field 6 included (the background window, not part of this engine
-// yet, would be created just before it). The steps that depend on earlier
-// fields follow here in the same order; none of them can fail, so applying
-// them after the last field shows the same results.
-void ReadScript(SetupArchive& archive, const StartupSettings& startup, InstallSettings& settings)
+// after field 6 included. The steps that depend on earlier fields follow here
+// in the same order; none of them can fail, so applying them after the last
+// field shows the same results.
+void ReadScript(SetupArchive& archive, const StartupSettings& startup, InstallSettings& settings,
+                const std::function<void()>& afterEarlyFields)
 {
     format::Script& script = settings.script;
-    const format::Code code =
-        format::readScript(archive.InflatedScript(), archive.Header().scriptChecksum, script);
+    const format::Code code = format::readScript(archive.InflatedScript(), archive.Header().scriptChecksum,
+                                                 script, afterEarlyFields);
     if (code != format::Code::Ok)
         CorruptInstaller(format::number(code));
 

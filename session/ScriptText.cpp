@@ -29,6 +29,11 @@ String MarkedOfWide(const String& wide)
     return narrow;
 }
 
+bool IsRegistryReferenceW(const String& wide)
+{
+    return wide.StartsWithW(L"HKLM\\", 5) || wide.StartsWithW(L"HKCU\\", 5);
+}
+
 String AnsiOfWide(const String& wide)
 {
     String narrow;

@@ -14,6 +14,10 @@ String WideOfMarked(const std::string& narrow, int codePage = -1);
 String MarkedOfWide(const String& wide);
 // ANSI with "?" for characters the code page cannot hold, for log lines.
 String AnsiOfWide(const String& wide);
+// Whether a decoded (UTF-16) installation-directory text names a registry
+// value to read the folder from: it begins with "HKLM\" or "HKCU\", in
+// exactly that case.
+bool IsRegistryReferenceW(const String& wide);
 // Empty or only blanks.
 bool IsBlank(const String& narrow);
 bool IsBlank(const std::string& narrow);

@@ -17,9 +17,7 @@ struct StartupSettings {
     bool automaticMode = false;        // /a (the script may override it)
     bool minimisedBackground = false;  // /min
     bool uninstallMode = false;        // /u
-    String uninstallProduct;           // ANSI, from /u:"name"
-    String uninstallProductW;          // the same name as given (wide), which finds the
-                                       // Uninstall key of a name the ANSI code page cannot hold
+    String uninstallProduct;           // wide, from /u:"name"
 
     String directoryOverride;                   // wide, /d:"dir"
     String directoryOverrideNarrow;             // marked narrow copy

@@ -30,6 +30,7 @@
 #include "uninstall/UninstallKeyPath.h"
 #include "uninstall/UninstallMessages.h"
 #include "uninstall/UninstallationDeletions.h"
+#include "uninstall/UninstallerBackground.h"
 
 #include <shlobj.h>
 
@@ -111,6 +112,7 @@ private:
         SequenceState& sequence = Sequence();
         sequence.installDir = product_.installLocation;
         sequence.uninstallDir = CombineW(product_.installLocation, product_.uninstallSubdir);
+        ShowUninstallerBackground(product_, sequence.uninstallDir);
         String failure;
         if (!LoadUninstallRecord(UninstallRecordPath(sequence.uninstallDir), product_.displayName, data_,
                                  failure)) {
@@ -124,7 +126,8 @@ private:
     {
         if (!silent_ && !AskUninstallQuestion(Text(kConfirmationString), Text(kConfirmationCaptionString)))
             ExitEngine(1);
-        sharedPath_ = ReadRecordText(key_, L"SharedPath");
+        // Written as marked narrow text, like the other paths of the record.
+        sharedPath_ = WidePath(ReadRecordNarrow(key_, L"SharedPath"));
         startMenu_ = ReadRecordText(key_, L"ProductStartMenu");
         Sequence().sharedDir = sharedPath_;
     }
@@ -142,14 +145,12 @@ private:
     {
         if (!(product_.productFlags & format::product_flag::UninstallerKeepsLog))
             DeleteFileW(CombineW(Sequence().uninstallDir, String(L"Install.LOG")));
-        const String shared = ReadRecordText(key_, L"SharedFiles");
+        const String shared = ReadRecordNarrow(key_, L"SharedFiles");
         if (shared.IsEmpty())
             return;
         askBeforeSharedFiles =
             !silent_ && (product_.productFlags & format::product_flag::AskBeforeRemovingSharedFiles);
-        String narrow;
-        String::WideToMulti(shared.DataW(), shared.LengthW(), narrow);
-        if (ReleaseSharedFiles(narrow, MayDeleteSharedFile))
+        if (ReleaseSharedFiles(shared, MayDeleteSharedFile))
             key_.DeleteValue(L"SharedFiles");
         else
             errors_.AppendW(L"REGISTRY ERROR:  Unable to adjust shared file reference counts.\r\n\r\n");
@@ -186,7 +187,7 @@ private:
     {
         const REGSAM access = RegistryAccessFor(static_cast<unsigned char>(product_.bitness));
         DeleteRecordedValues(registryLines_, access);
-        const String productRegistry = ReadRecordText(key_, L"ProductRegistry");
+        const String productRegistry = WidePath(ReadRecordNarrow(key_, L"ProductRegistry"));
         if (!productRegistry.IsEmpty()) {
             DeleteProductRegistry(productRegistry, access);
             key_.DeleteValue(L"ProductRegistry");

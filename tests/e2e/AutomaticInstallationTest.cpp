@@ -225,6 +225,21 @@ TEST_F(AutomaticInstallation, RecordFoldersAreMadeAndEmptyOnesRemoved)
     ExpectInstalledIn(Path(L"app"));
 }
 
+// A product without an uninstall record still puts its shared files into
+// the shared folder, never into the installer's working folder.
+TEST_F(AutomaticInstallation, SharedFileWithoutRecordLandsInTheSharedFolder)
+{
+    const std::wstring shared = Path(L"shared");
+    contents_.script.sharedPath = std::string(shared.begin(), shared.end());
+    format::FileRecord common = contents_.files[0];
+    common.name = "common.dll";
+    common.kind = 1;
+    contents_.files.push_back(common);
+    Install(L"/d:\"" + Path(L"app") + L"\"");
+    EXPECT_EQ(ReadWholeFile(Path(L"shared\\common.dll")), common.content);
+    EXPECT_FALSE(Exists(Path(L"app\\common.dll")));
+}
+
 // Asked in automatic mode too (ProductFlags bit 41); No means no restart, so
 // the command of /r runs.
 TEST_F(AutomaticInstallation, DeclinedRestartLeavesTheLaunchOnExit)

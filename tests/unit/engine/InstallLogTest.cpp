@@ -160,6 +160,15 @@ TEST_F(InstallLogTest, ReplacedVersionFollowsTheProductVersion)
               std::string::npos);
 }
 
+// The version read back from the Uninstall key is a marked text; the log
+// line is ANSI like the others, without the marker.
+TEST_F(InstallLogTest, ReplacedVersionInUtf8IsWrittenInTheCodePage)
+{
+    Sequence().oldVersion = String("|1.9 b\xC3\xA9ta");
+    Install("");
+    EXPECT_NE(InstallLog().find("Overwriting version: 1.9 b\xE9ta\r\n"), std::string::npos) << InstallLog();
+}
+
 struct InstallTypeCase {
     bool uninstallRecord;
     bool previousInstallationFound;

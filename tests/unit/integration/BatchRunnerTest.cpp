@@ -183,6 +183,28 @@ TEST_F(BatchRunnerTest, ValuesWithCommandCharactersReachTheBatchAsTheyStand)
     EXPECT_FALSE(BatchFilesIn(Sequence().installDir));
 }
 
+// The interpreter must run exactly the batch file, whatever the folder's
+// names hold: "a&echo&b" is its own short name, and an unquoted command
+// would run "a", "echo" and "b\SETUPBAT.BAT" instead.
+TEST_F(BatchRunnerTest, FoldersWithCommandCharactersRunTheBatchAndCaptureItsOutput)
+{
+    const wchar_t* folders[] = {L"a&echo&b", L"R&D Tools", L"50% off ^ (x) ! ' ; y", L"a b;c"};
+    for (const wchar_t* name : folders) {
+        Sequence().installDir = In(name);
+        ASSERT_TRUE(CreateDirectoryW(Sequence().installDir.DataW(), nullptr));
+        ASSERT_TRUE(OpenTemporaryLog());
+        const std::string marker = Narrow(outDir_) + "\\ran.txt";
+        const std::string commands = "echo ran> \"" + marker + "\"\r\necho captured line\r\n";
+        EXPECT_TRUE(RunBatch(String(commands.c_str()), true, "Post-Installation Batch"))
+            << Narrow(String(name));
+        EXPECT_EQ(ReadFixture(CombineW(outDir_, String(L"ran.txt"))), "ran\r\n") << Narrow(String(name));
+        EXPECT_TRUE(Contains(LogContent(), "captured line\r\n")) << Narrow(String(name));
+        EXPECT_FALSE(BatchFilesIn(Sequence().installDir)) << Narrow(String(name));
+        DeleteFileW(CombineW(outDir_, String(L"ran.txt")));
+        DiscardTemporaryLog();
+    }
+}
+
 TEST_F(BatchRunnerTest, MissingInterpreterIsLogged)
 {
     ASSERT_TRUE(SetEnvironmentVariableW(L"COMSPEC", L"C:\\no such folder\\cmd.exe"));

@@ -1,6 +1,7 @@
 #include "integration/ShortcutSources.h"
 
 #include "format/ProductFlags.h"
+#include "integration/PreparedShortcut.h"
 #include "tests/unit/integration/ShortcutTestSupport.h"
 
 namespace {
@@ -68,6 +69,31 @@ TEST_F(ShortcutSourcesTest, UninstallerShortcutsAreQuietWithTheirIconFile)
         EXPECT_EQ(entry.desktop, place == 1);
         EXPECT_EQ(StdNarrow(entry.folder), place == 2 ? "%UninstallDir%" : "");
         ++place;
+    }
+}
+
+// The key name is a marked narrow text: the shortcut's arguments carry it
+// decoded, whatever code page its characters belong to.
+TEST_F(ShortcutSourcesTest, UninstallerShortcutArgumentsCarryTheDecodedKeyName)
+{
+    Installation().script.productFlags =
+        format::product_flag::KeepsUninstallRecord | format::product_flag::UninstallerInStartMenu;
+    Installation().script.uninstallerFileName = "remove.exe";
+    const struct {
+        const char* marked;
+        const wchar_t* expected;
+    } cases[] = {
+        {"|Caf\xC3\xA9", L"/u:\"Caf\u00E9\""},
+        {"Caf\xE9", L"/u:\"Caf\u00E9\""},
+        {"|\xC4\xB2ssel Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC & 100%",
+         L"/u:\"\u0132ssel Caf\u00E9 \u6771\u4EAC & 100%\""},
+    };
+    for (const auto& c : cases) {
+        InstallationLists().shortcuts.Clear();
+        Installation().uninstallKeyName = String(c.marked);
+        AddUninstallerShortcuts();
+        ASSERT_EQ(List().Count(), 1);
+        EXPECT_EQ(Std(PrepareShortcut(*List().begin()).arguments), c.expected);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <shlobj.h>
 #include "core/RegistryKey.h"
+#include "session/InstallSettings.h"
 #include "session/StringTable.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/HeldFile.h"
@@ -18,6 +19,7 @@
 #include "uninstall/RecordOpening.h"
 #include "uninstall/RecordWriter.h"
 #include "uninstall/UninstallKeyPath.h"
+#include "uninstall/UninstallKeyWriter.h"
 
 namespace {
 
@@ -33,6 +35,13 @@ int SharedCount(const std::wstring& path)
                      path.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size) != ERROR_SUCCESS)
         return -1;
     return static_cast<int>(value);
+}
+
+std::string Utf8Marked(const std::wstring& text)
+{
+    String narrow;
+    String::WideToMulti(text.c_str(), static_cast<int>(text.size()), narrow, 65001);
+    return "|" + std::string(narrow.Data(), static_cast<size_t>(narrow.Length()));
 }
 
 class UninstallProcedureTest : public TestFolder {
@@ -56,6 +65,7 @@ protected:
 
     void TearDown() override
     {
+        Installation() = InstallSettings();
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, keyPath_.c_str());
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, (L"Software\\" + kVendor).c_str());
         RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software\\" + kVendor).c_str());
@@ -66,26 +76,30 @@ protected:
 
     String File(const wchar_t* relative) const { return String((installDir_ + L"\\" + relative).c_str()); }
 
-    // What an installation of the product leaves behind.
+    // What an installation of the product leaves behind: the Uninstall key
+    // as the installation's own writer leaves it, its product key named in
+    // UTF-8 so that the marker convention is on the way.
     void Install(int sharedCount)
     {
-        RegistryKey key;
-        ASSERT_EQ(key.Open(HKEY_LOCAL_MACHINE, keyPath_.c_str()), RegistryCreated);
-        ASSERT_TRUE(key.WriteStringW(L"DisplayName", L"Uninstall Test", RegistryWideData));
-        ASSERT_TRUE(key.WriteStringW(L"InstallLocation", installDir_.c_str(), RegistryWideData));
-        ASSERT_TRUE(key.WriteStringW(L"UninstallSubdir", L"Uninstall", RegistryWideData));
-        ASSERT_TRUE(key.WriteStringW(L"ProductRegistry", (kVendor + L"\\Product").c_str(), RegistryWideData));
-        ASSERT_TRUE(
-            key.WriteString("SharedFiles", ("\"" + AsciiText(Std(File(L"shared.dll"))) + "\"").c_str()));
-        ASSERT_TRUE(key.WriteString("UninstallBatch1",
-                                    ("echo ran>\"" + AsciiText(installDir_) + "\\batch1.txt\"").c_str()));
+        InstallSettings& settings = Installation();
+        settings.productName.Assign("Uninstall Test");
+        settings.script.productRegistry = Utf8Marked(kVendor + L"\\Soci\u00e9t\u00e9 \u6771\u4eac");
+        settings.script.uninstallSubdir = "Uninstall";
+        settings.script.uninstallBatch1 = "echo ran>\"" + AsciiText(installDir_) + "\\batch1.txt\"";
+        UninstallKeyRecord record;
+        record.uninstallName = String(kName.c_str());
+        record.installDir = String(installDir_.c_str());
+        record.uninstallDir = String(uninstallDir_.c_str());
+        record.sharedFiles.AddCopy(NarrowPath(File(L"shared.dll")));
+        WriteUninstallKey(record);
         const DWORD count = static_cast<DWORD>(sharedCount);
         ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE,
                                   L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
                                   Std(File(L"shared.dll")).c_str(), REG_DWORD, &count, sizeof count),
                   ERROR_SUCCESS);
         const DWORD one = 1;
-        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, (L"Software\\" + kVendor + L"\\Product").c_str(),
+        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE,
+                                  (L"Software\\" + kVendor + L"\\Soci\u00e9t\u00e9 \u6771\u4eac").c_str(),
                                   L"Size", REG_DWORD, &one, sizeof one),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, (L"Software\\" + kVendor + L"\\Cpls").c_str(), L"Panel",
