@@ -1,12 +1,16 @@
 #include "ui/LanguagePage.h"
 
+#include "format/ProductFlags.h"
 #include "session/InstallSettings.h"
 #include "session/StringTable.h"
+#include "ui/BackgroundSettings.h"
+#include "ui/BackgroundWindow.h"
 #include "ui/WizardPage.h"
 
 namespace {
 
 constexpr int kLanguageList = 1017;
+constexpr int kLocalisedTitle = 0;
 constexpr int kTitle = 94;
 constexpr int kHeadingText = 82;
 constexpr int kNextText = 48;
@@ -78,10 +82,16 @@ private:
         return index < 0 ? 0 : index;
     }
 
-    // The selected language becomes current and the page speaks it.
+    // The selected language becomes current and the page speaks it; so
+    // does the background window's localised title, unless the product
+    // keeps it fixed while the page is open.
     void ApplySelection()
     {
         SetLanguage(SelectedIndex());
+        if (!(Installation().script.productFlags & format::product_flag::FixedTitleOnLanguagePage)) {
+            Background().localisedTitle = Text(kLocalisedTitle);
+            RepaintBackground();
+        }
         SetControlText(kHeading, Text(kHeadingText));
         SetButtonText(kNextButton, Text(kNextText));
         SetButtonText(kCancelButton, Text(kCancelText));

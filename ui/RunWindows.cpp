@@ -3,6 +3,7 @@
 #include "format/ProductFlags.h"
 #include "session/InstallSettings.h"
 #include "session/StartupSettings.h"
+#include "ui/BackgroundWindow.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ HWND openPage = nullptr;
 
 HWND PageOwner()
 {
-    return nullptr;
+    return BackgroundWindow();
 }
 
 HWND CurrentTopWindow()

@@ -4,8 +4,8 @@
 
 #include "core/Win32.h"
 
-// The owner of a page: the background window once it exists; until then
-// pages are owned by the desktop (null).
+// The owner of a page: the background window, or the desktop (null) when
+// the run has none.
 HWND PageOwner();
 
 // The page that is open now, else the page owner.
