@@ -7,7 +7,7 @@ JOBS   ?= $(shell nproc)
 WIN    := build/win
 NATIVE := build/native
 
-.PHONY: all deps configure build test demo format clean
+.PHONY: all deps configure build test demo demo-gui format clean
 
 all: build
 
@@ -38,6 +38,11 @@ test: build
 # virtual display (the installer's background window needs one).
 demo: build
 	@xvfb-run -a -s "-screen 0 1280x1024x24" scripts/demo.sh
+
+# Walks through the demo installer's wizard on a virtual display and saves a
+# picture of every page in build/demo-gui.
+demo-gui: build
+	@scripts/demo-gui.sh
 
 # Applies the project's code style (.clang-format) to every C++ source.
 format:

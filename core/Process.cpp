@@ -1,6 +1,7 @@
 #include "core/Process.h"
 
 #include "core/FileErrors.h"
+#include "core/MessageBox.h"
 #include "core/ProgramPath.h"
 #include "core/WindowMessages.h"
 
@@ -69,7 +70,7 @@ void ShowStartFailure(const String& commandLine, DWORD error)
     text.Append(commandLine);
     text.AppendW(L"\r\n\r\n");
     text.Append(SystemErrorTextW(error));
-    MessageBoxW(nullptr, text.DataW(), L"Error", MB_OK | MB_ICONERROR);
+    ShowMessageBox(text.DataW(), L"Error", MB_OK | MB_ICONERROR);
 }
 
 unsigned Launch(const String& commandLine, unsigned flags, const String& givenFolder)

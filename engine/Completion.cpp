@@ -82,7 +82,7 @@ void CompleteInstallation()
         LogText(line.Data());
     }
     FinishLog(sequence.previousInstallationFound, true);
-    const bool restartWanted = RestartDecided(nullptr);
+    const bool restartWanted = RestartDecided();
     RunBatch(BatchWithAdditions(settings.script.installExitBatch, InstallationExitBatch),
              flags & format::product_flag::ExitBatchHidden, nullptr);
 

@@ -2,6 +2,8 @@
 
 #include "core/FileOperations.h"
 #include "core/Folders.h"
+#include "core/Process.h"
+#include "engine/DestinationChoice.h"
 #include "engine/SequenceMessages.h"
 #include "engine/UninstallKey.h"
 #include "format/ProductFlags.h"
@@ -13,6 +15,8 @@
 #include "session/StartupSettings.h"
 #include "session/StringTable.h"
 #include "session/Variables.h"
+#include "ui/MustUninstallPage.h"
+#include "ui/StartMenuPage.h"
 
 namespace {
 
@@ -26,6 +30,8 @@ constexpr int kNoUninstallCommandText = 9;
 constexpr int kQuestionCaption = 20;
 constexpr int kOldVersionText = 72;
 constexpr int kNoDowngradeText = 106;
+
+constexpr int kUninstallButton = 1001;
 
 // Old version lower than `version`.
 bool OldVersionBelow(const std::string& version)
@@ -53,6 +59,20 @@ bool DirectoryFromRegistry(String& directory)
     return true;
 }
 
+// The previous product's uninstaller, told to start this installer again
+// (with its own command line, double quotes written as grave accents) once
+// it has finished. It is not waited for.
+void StartPreviousUninstaller(const String& uninstallCommand)
+{
+    String ownCommand(GetCommandLineW());
+    ownCommand.ReplaceAllW(L"\"", L"`");
+    String command = uninstallCommand;
+    command.AppendW(L" /r:\"");
+    command.Append(ownCommand);
+    command.AppendW(L"\"");
+    RunProcess(command, 0);
+}
+
 void CheckMustUninstall(const RegistryKey& key)
 {
     InstallSettings& settings = Installation();
@@ -61,9 +81,14 @@ void CheckMustUninstall(const RegistryKey& key)
     if (!IsBlank(settings.script.mustUninstallBelow) && !OldVersionBelow(settings.script.mustUninstallBelow))
         return;
     settings.automaticMode = false;
-    if (key.ReadStringW(L"QuietUninstallString").IsEmpty() && key.ReadStringW(L"UninstallString").IsEmpty())
+    String command = key.ReadStringW(L"QuietUninstallString");
+    if (command.IsEmpty())
+        command = key.ReadStringW(L"UninstallString");
+    if (command.IsEmpty())
         RefuseInstallation(Text(kNoUninstallCommandText));
-    PageNotAvailable("MustUninstall");
+    if (ShowMustUninstallPage() == kUninstallButton)
+        StartPreviousUninstaller(command);
+    EndInstallation();
 }
 
 void CheckDowngradeProtection(const RegistryKey& key)
@@ -140,11 +165,11 @@ bool DirectoryOverPreviousInstallation(String& directory)
 String FreshDirectory()
 {
     const InstallSettings& settings = Installation();
-    if ((settings.script.productFlags & format::product_flag::AskForDirectory) && !settings.automaticMode)
-        PageNotAvailable("ChooseDirDlg");
     String directory = Startup().directoryOverride;
     if (directory.IsEmpty())
         directory = settings.defaultDirectoryW;
+    if ((settings.script.productFlags & format::product_flag::AskForDirectory) && !settings.automaticMode)
+        return ChooseDestination(directory);
     CreateDirectoryTreeW(directory);
     return directory;
 }
@@ -160,7 +185,10 @@ void ChooseStartMenuFolder()
             sequence.startMenuFolderW = sequence.previousStartMenu;
     } else if ((settings.script.productFlags & format::product_flag::AskForStartMenuFolder) &&
                !settings.automaticMode) {
-        PageNotAvailable("StartMenuDlg");
+        if (!ShowStartMenuPage(sequence.startMenuFolderW)) {
+            RemoveCreatedDestination();
+            CancelInstallation();
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/FatalDisplay.h"
 
+#include "core/MessageBox.h"
 #include "core/Win32.h"
 #include "session/ExitRoutine.h"
 #include "session/StringTable.h"
@@ -27,6 +28,6 @@ void ShowFatalErrorAndExit(const char* message)
 
 void ShowWideFatalErrorAndExit(const wchar_t* message)
 {
-    MessageBoxW(nullptr, message, ErrorCaption().DataW(), MB_ICONERROR);
+    ShowMessageBox(message, ErrorCaption().DataW(), MB_ICONERROR);
     ExitEngine(1);
 }

@@ -13,46 +13,79 @@
 #include "format/ProductFlags.h"
 #include "integration/ShortcutSources.h"
 #include "integration/ShortcutStep.h"
+#include "core/Win32.h"
 #include "session/InstallSettings.h"
+#include "session/ScriptText.h"
 #include "session/StringTable.h"
+#include "ui/DocumentPage.h"
+#include "ui/GreetingPage.h"
+#include "ui/LanguagePage.h"
+#include "ui/PasswordPage.h"
 #include "uninstall/InstallationRecord.h"
+
+#include <vector>
 
 namespace {
 
 constexpr int kLicencePreface = 63;
 constexpr int kReadmePreface = 64;
 
-// This build has no wizard pages: a run that would show one stops through
-// the fatal path instead of skipping it.
-void RequireNoLanguagePage()
+// Cancel on the language page ends the run without the cancellation message.
+void ChooseLanguage()
 {
-    if (!Installation().automaticMode && LanguageCount() > 1)
-        PageNotAvailable("language");
+    if (!Installation().automaticMode && LanguageCount() > 1 && ShowLanguagePage() < 0)
+        EndInstallation();
 }
 
-void RequireNoPagesBeforeDirectory()
+String Bytes(const format::Bytes& bytes)
+{
+    return String(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+// The string-table preface as a document of its own, in UTF-8 after a
+// byte-order mark, so that it may be rich text like the script's texts.
+String Preface(int number)
+{
+    const String text = Text(number);
+    String document("\xEF\xBB\xBF");
+    String utf8;
+    String::WideToMulti(text.DataW(), text.LengthW(), utf8, CP_UTF8);
+    document.Append(utf8);
+    return document;
+}
+
+void ShowDocuments(DocumentKind kind, int preface, const std::vector<format::Bytes>& texts)
+{
+    if (!Text(preface).IsEmpty() && !ShowDocumentPage(kind, Preface(preface)))
+        CancelInstallation();
+    for (const format::Bytes& text : texts)
+        if (!text.empty() && !ShowDocumentPage(kind, Bytes(text)))
+            CancelInstallation();
+}
+
+void ShowPagesBeforeDirectory()
 {
     const InstallSettings& settings = Installation();
-    if (!settings.automaticMode && !(settings.script.productFlags & format::product_flag::NoGreeting))
-        PageNotAvailable("greeting");
-    if (!settings.script.installPassword.empty())
-        PageNotAvailable("EnterPassword");
+    if (!settings.automaticMode && !(settings.script.productFlags & format::product_flag::NoGreeting) &&
+        !ShowGreeting())
+        EndInstallation();
+    if (!settings.script.installPassword.empty() &&
+        !ShowPasswordPage(WideOfMarked(settings.script.installPassword)))
+        CancelInstallation();
     if (settings.automaticMode)
         return;
-    if (!settings.script.licenceTexts.empty() || !Text(kLicencePreface).IsEmpty())
-        PageNotAvailable("LicenseDlg");
-    if (!settings.script.readmeTexts.empty() || !Text(kReadmePreface).IsEmpty())
-        PageNotAvailable("ReadmeDlg");
+    ShowDocuments(DocumentKind::Licence, kLicencePreface, settings.script.licenceTexts);
+    ShowDocuments(DocumentKind::Readme, kReadmePreface, settings.script.readmeTexts);
 }
 
 }  // namespace
 
 void RunInstallation()
 {
-    RequireNoLanguagePage();
+    ChooseLanguage();
     ShowLocalisedBackgroundTitle();
     RunPreInstallChecks();
-    RequireNoPagesBeforeDirectory();
+    ShowPagesBeforeDirectory();
     CloseProgramsBeforeInstalling();
     ChooseInstallationDirectory();
     PrepareInstallation();

@@ -1,6 +1,6 @@
 #include "engine/SequenceMessages.h"
 
-#include "core/Fatal.h"
+#include "core/MessageBox.h"
 #include "core/Win32.h"
 #include "engine/FatalDisplay.h"
 #include "format/ProductFlags.h"
@@ -21,12 +21,12 @@ void ShowErrorBox(const String& textW)
     if (settings.automaticMode &&
         !(settings.script.productFlags & format::product_flag::ErrorBoxesInAutomaticMode))
         return;
-    MessageBoxW(nullptr, textW.DataW(), ErrorCaption().DataW(), MB_OK | MB_ICONERROR);
+    ShowMessageBox(textW.DataW(), ErrorCaption().DataW(), MB_OK | MB_ICONERROR);
 }
 
 bool AskQuestion(const String& textW, const String& captionW)
 {
-    return MessageBoxW(nullptr, textW.DataW(), captionW.DataW(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return ShowMessageBox(textW.DataW(), captionW.DataW(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void EndInstallation()
@@ -43,12 +43,6 @@ void RefuseInstallation(const String& textW)
 void CancelInstallation()
 {
     if (!Installation().automaticMode)
-        MessageBoxW(nullptr, Text(kCancelledText).DataW(), Text(kCancelledCaption).DataW(),
-                    MB_OK | MB_ICONWARNING);
+        ShowMessageBox(Text(kCancelledText).DataW(), Text(kCancelledCaption).DataW(), MB_OK | MB_ICONWARNING);
     EndInstallation();
-}
-
-void PageNotAvailable(const char* page)
-{
-    FatalError("The %s page is not available in this build.", page);
 }

@@ -17,7 +17,3 @@ bool AskQuestion(const String& textW, const String& captionW);
 // `cancel installation`: unless in automatic mode, localised string 98
 // with caption string 65 and the warning icon; then the end.
 [[noreturn]] void CancelInstallation();
-
-// A wizard page this build cannot show ends the run through the fatal path
-// rather than deciding in the user's place.
-[[noreturn]] void PageNotAvailable(const char* page);

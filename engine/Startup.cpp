@@ -16,6 +16,7 @@
 #include "session/ScriptText.h"
 #include "session/StartupSettings.h"
 #include "ui/FatalMessageBox.h"
+#include "ui/MessageBoxHook.h"
 #include "uninstall/SelfRemoval.h"
 #include "uninstall/UninstallerStart.h"
 
@@ -77,6 +78,7 @@ void RunEngine(HINSTANCE instance)
     SetProgramName("Palisade Setup");
     InstallCrashHandler(InstallerCrashRoutine);
     InstallFatalMessageBoxes();
+    UseRunMessageBoxes();
 
     OleInitialize(nullptr);
     EnableTakeOwnershipPrivilege();

@@ -3,6 +3,7 @@
 #include "core/BlockFile.h"
 #include "core/FileErrors.h"
 #include "core/FileOperations.h"
+#include "core/MessageBox.h"
 #include "core/Paths.h"
 #include "core/Process.h"
 #include "core/SystemFolders.h"
@@ -30,7 +31,7 @@ void ReportFailure(const wchar_t* format, const String& path, unsigned long erro
     const InstallSettings& settings = Installation();
     if (!settings.automaticMode ||
         (settings.script.productFlags & format::product_flag::ErrorBoxesInAutomaticMode))
-        MessageBoxW(nullptr, message.DataW(), L"Error", MB_OK | MB_ICONERROR);
+        ShowMessageBox(message.DataW(), L"Error", MB_OK | MB_ICONERROR);
     LogText(AnsiOfWide(message).Data());
 }
 

@@ -1,5 +1,6 @@
 #include "integration/RestartDecision.h"
 
+#include "core/MessageBox.h"
 #include "format/ProductFlags.h"
 #include "integration/Shutdown.h"
 #include "session/InstallSettings.h"
@@ -24,7 +25,7 @@ RestartChoice RestartChoiceFor(std::uint64_t productFlags, bool automaticMode)
     return RestartChoice::AskUser;
 }
 
-bool RestartDecided(HWND owner)
+bool RestartDecided()
 {
     const InstallSettings& settings = Installation();
     switch (RestartChoiceFor(settings.script.productFlags, settings.automaticMode)) {
@@ -35,8 +36,8 @@ bool RestartDecided(HWND owner)
     case RestartChoice::AskUser:
         break;
     }
-    return MessageBoxW(owner, Text(kRestartQuestion).DataW(), Text(kRestartTitle).DataW(),
-                       MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return ShowMessageBox(Text(kRestartQuestion).DataW(), Text(kRestartTitle).DataW(),
+                          MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 bool RestartAfterInstallation()

@@ -13,7 +13,7 @@ RestartChoice RestartChoiceFor(std::uint64_t productFlags, bool automaticMode);
 
 // Applies the choice to the installation's flags and mode; the question
 // (localised string 37, title string 20) is a Yes/No box owned by `owner`.
-bool RestartDecided(HWND owner);
+bool RestartDecided();
 
 // Restarts Windows without force, with the reason of a planned application
 // installation.

@@ -1,5 +1,6 @@
 #include "session/ClosingMessage.h"
 
+#include "core/MessageBox.h"
 #include "core/Win32.h"
 #include "session/InstallSettings.h"
 #include "session/StringTable.h"
@@ -37,8 +38,8 @@ ClosingMessage ChooseClosingMessage(bool failed, bool messagesAllowed, InstallSe
 
 void ShowCompletionMessage()
 {
-    MessageBoxW(nullptr, Text(kCompletionText).DataW(), Text(kCompletionCaption).DataW(),
-                MB_OK | MB_ICONINFORMATION);
+    ShowMessageBox(Text(kCompletionText).DataW(), Text(kCompletionCaption).DataW(),
+                   MB_OK | MB_ICONINFORMATION);
 }
 
 // The path replaces the text's first "%s"; the text is never used as a
@@ -47,6 +48,6 @@ bool AskToViewLog(const String& installLogW)
 {
     String question = Text(kViewLogQuestionText);
     question.ReplaceAllW(L"%s", installLogW.DataW(), nullptr, FindFirstOnly);
-    return MessageBoxW(nullptr, question.DataW(), Text(kViewLogQuestionCaption).DataW(),
-                       MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return ShowMessageBox(question.DataW(), Text(kViewLogQuestionCaption).DataW(),
+                          MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -6,7 +6,7 @@ namespace {
 
 bool IsValueConversion(wchar_t c)
 {
-    return c == L's' || c == L'd' || c == L'u' || c == L'i';
+    return c == L's' || c == L'd' || c == L'u' || c == L'i' || c == L'c';
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Localised texts with values filled in. The texts come from the product's
-// script, so they are never handed to printf: each "%s", "%d", "%u" or "%i"
-// takes the next value as text, "%%" is one percent sign, and anything else
-// stays as it is.
+// script, so they are never handed to printf: each "%s", "%d", "%u", "%i" or
+// "%c" takes the next value as text, "%%" is one percent sign, and anything
+// else stays as it is.
 #pragma once
 
 #include "core/String.h"

@@ -2,6 +2,8 @@
 
 #include "core/Fatal.h"
 #include "core/FormatText.h"
+#include "core/MessageBox.h"
+#include "core/String.h"
 #include "core/Win32.h"
 
 namespace {
@@ -12,16 +14,17 @@ constexpr UINT kFatalBoxStyle = MB_OK | MB_ICONERROR | MB_TOPMOST | MB_TASKMODAL
 
 void ShowFatalMessageBox(const char* message)
 {
-    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
     char caption[512];
     FormatText(caption, sizeof caption, "FATAL ERROR - %s", ProgramName());
-    MessageBoxA(nullptr, message, caption, kFatalBoxStyle);
+    String messageW, captionW;
+    String::MultiToWide(message, kWholeText, messageW);
+    String::MultiToWide(caption, kWholeText, captionW);
+    ShowMessageBox(messageW.DataW(), captionW.DataW(), kFatalBoxStyle);
 }
 
 void ShowFatalMessageBoxW(const wchar_t* message)
 {
-    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
-    MessageBoxW(nullptr, message, L"FATAL ERROR", kFatalBoxStyle);
+    ShowMessageBox(message, L"FATAL ERROR", kFatalBoxStyle);
 }
 
 void InstallFatalMessageBoxes()

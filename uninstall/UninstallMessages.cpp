@@ -1,5 +1,6 @@
 #include "uninstall/UninstallMessages.h"
 
+#include "core/MessageBox.h"
 #include "core/Win32.h"
 #include "session/StringTable.h"
 
@@ -30,10 +31,10 @@ void ShowUninstallError(const String& text, bool silent, bool errorBoxesWhenSile
 
 bool AskUninstallQuestion(const String& text, const String& caption)
 {
-    return MessageBoxW(nullptr, text.DataW(), caption.DataW(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return ShowMessageBox(text.DataW(), caption.DataW(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void ShowUninstallMessage(const String& text, const String& caption, unsigned icon)
 {
-    MessageBoxW(nullptr, text.DataW(), caption.DataW(), MB_OK | icon);
+    ShowMessageBox(text.DataW(), caption.DataW(), MB_OK | icon);
 }

@@ -125,7 +125,11 @@ private:
         if (product_.bitness == 1 && !DisableFsRedirection(&redirection_))
             FatalError("Wow64DisableWow64FsRedirection() failed");
         redirectionOff_ = product_.bitness == 1;
-        Installation().automaticMode = silent_;
+        // The run's windows and message boxes follow the product's options.
+        InstallSettings& settings = Installation();
+        settings.automaticMode = silent_;
+        settings.script.productFlags = product_.productFlags;
+        settings.productFlags2 = product_.productFlags2;
 
         SequenceState& sequence = Sequence();
         sequence.installDir = product_.installLocation;

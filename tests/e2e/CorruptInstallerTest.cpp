@@ -156,13 +156,19 @@ TEST(PlainEngine, HasNoInstallationData)
     ExpectOneErrorBox(WindowsPath(PALISADE_ENGINE), {L"Error", kNoInstallationData});
 }
 
-// A well-formed archive is read completely and the installation begins; its
-// first page is not part of this build, and the message says so under the
-// localised caption.
+// A well-formed archive is read completely and the installation begins: its
+// first page is the greeting (a message box at the plain layout, its caption
+// string 65, which the sample leaves empty). Cancel there ends the run.
 TEST(WellFormedInstaller, IsReadUpToTheInstallation)
 {
-    ExpectOneErrorBox(Crafted(SampleProduct(), SmallBlocks()),
-                      {L"Sample Setup", L"The greeting page is not available in this build."});
+    const ProgramResult run = RunProgram(L"\"" + Crafted(SampleProduct(), SmallBlocks()) + L"\"",
+                                         [](const SeenDialog&) { return IDCANCEL; });
+    ASSERT_TRUE(run.started);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1u);
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    EXPECT_EQ(run.dialogs[0].caption, L"");
+    EXPECT_EQ(run.dialogs[0].text, L"Welcome to Sample.");
 }
 
 // The stub checksum fails after the whole script, string table included, has

@@ -105,18 +105,8 @@ TEST_F(OverPreviousVersion, NoToTheVersionQuestionCancels)
     ExpectNothingIn(Path(L"old"));
 }
 
-// Without a threshold every previous version must be uninstalled first, and
-// the page that offers it is asked for even in automatic mode.
-TEST_F(OverPreviousVersion, MustUninstallIsNotSkippedInAutomaticMode)
-{
-    WriteRegistryText(HKEY_LOCAL_MACHINE, UninstallKey(), L"UninstallString", L"uninstall.exe");
-    contents_.script.productFlags |= format::product_flag::MustUninstallBelowThreshold;
-    const ProgramResult run = Run(L"/a");
-    EXPECT_EQ(run.exitCode, 1u);
-    ASSERT_EQ(run.dialogs.size(), 1u);
-    EXPECT_EQ(run.dialogs[0].text, L"The MustUninstall page is not available in this build.");
-    ExpectNothingIn(Path(L"old"));
-}
+// The must-uninstall page itself, shown even in automatic mode, is driven
+// in tests/gui (MustUninstallTest).
 
 TEST_F(OverPreviousVersion, MustUninstallWithoutAnUninstallerIsRefusedAloud)
 {

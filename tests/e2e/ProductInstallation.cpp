@@ -71,7 +71,9 @@ void ProductInstallation::SetUp()
     root_ = std::wstring(temp) + name_;
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
-    contents_.script.productFlags = format::product_flag::CompressedDataBlocks;
+    // No greeting: the runs without /a go straight to what they test.
+    contents_.script.productFlags =
+        format::product_flag::CompressedDataBlocks | format::product_flag::NoGreeting;
     contents_.script.productName = std::string(name_.begin(), name_.end());
     contents_.script.displayVersion = "2.0";
     contents_.script.uninstallerFileName = "uninstall.exe";

@@ -42,9 +42,11 @@ std::wstring SignedInstaller(format::ArchiveContents contents)
     return signedPath;
 }
 
+// Cancel ends a run at its first box (for a well-formed installer the
+// greeting).
 SeenDialog OnlyDialogOf(const std::wstring& installer)
 {
-    ProgramResult run = RunProgram(L"\"" + installer + L"\"");
+    ProgramResult run = RunProgram(L"\"" + installer + L"\"", [](const SeenDialog&) { return IDCANCEL; });
     EXPECT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_EQ(run.dialogs.size(), 1u);
@@ -65,8 +67,8 @@ TEST(SignedInstaller, WithoutStubChecksumReadsItsArchive)
     const format::ArchiveContents contents = SampleProduct();
     const std::wstring installer = SignedInstaller(contents);
     const SeenDialog box = OnlyDialogOf(installer);
-    EXPECT_EQ(box.caption, L"Sample Setup");
-    EXPECT_EQ(box.text, L"The greeting page is not available in this build.");
+    EXPECT_EQ(box.caption, L"");
+    EXPECT_EQ(box.text, L"Welcome to Sample.");
 
     // The data area too, which only the installation sequence reads.
     MappedModule module(installer);

@@ -7,6 +7,7 @@
 
 const char16_t kSampleCorruptText[] = u"Sample <PRODUCT> is damaged (code %d, 100%%)";
 const char16_t kSampleErrorCaption[] = u"<product> Setup";
+const char16_t kSampleGreeting[] = u"Welcome to <product>.";
 
 namespace {
 
@@ -35,6 +36,7 @@ format::ArchiveContents SampleProduct()
     script.languageNames = {u"English"};
     script.stringsPerLanguage = kSampleStrings;
     script.localisedStrings.assign(kSampleStrings, u"");
+    script.localisedStrings[1] = kSampleGreeting;
     script.localisedStrings[13] = kSampleCorruptText;
     script.localisedStrings[21] = kSampleErrorCaption;
     contents.files = {SampleFile("readme.txt", 10), SampleFile("program.bin", 3000)};

@@ -10,7 +10,8 @@
 
 #include <string>
 
-// Strings 13 and 21 of the sample product's one language, "English".
+// Strings 1, 13 and 21 of the sample product's one language, "English".
+extern const char16_t kSampleGreeting[];
 extern const char16_t kSampleCorruptText[];
 extern const char16_t kSampleErrorCaption[];
 

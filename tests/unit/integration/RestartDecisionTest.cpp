@@ -36,9 +36,9 @@ TEST(RestartDecided, AutomaticModeDecidesWithoutAQuestion)
 {
     Installation().automaticMode = true;
     Installation().script.productFlags = format::product_flag::RestartNeeded;
-    EXPECT_TRUE(RestartDecided(nullptr));
+    EXPECT_TRUE(RestartDecided());
     Installation().script.productFlags = 0;
-    EXPECT_FALSE(RestartDecided(nullptr));
+    EXPECT_FALSE(RestartDecided());
 }
 
 }  // namespace

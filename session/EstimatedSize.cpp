@@ -1,4 +1,4 @@
-#include "engine/EstimatedSize.h"
+#include "session/EstimatedSize.h"
 
 #include "core/Win32.h"
 #include "session/Archive.h"
@@ -30,4 +30,11 @@ std::uint64_t EstimatedInstallationSize(const wchar_t* directoryW)
             total += (std::uint64_t(size) + cluster - 1) / cluster * cluster;
     }
     return total;
+}
+
+String SizeTextW(std::int64_t bytes)
+{
+    String wide;
+    wide.WidenLatin1(String::FromSize(bytes).Data());
+    return wide;
 }
