@@ -5,6 +5,8 @@
 set -u
 launcher=$1 program=$2
 export WINEPREFIX=$(realpath -m "$3")
+# The installers show their background window, which needs the display.
+export PALISADE_GUI=1
 shift 3
 trap 'wineserver -k >/dev/null 2>&1' EXIT
 "$launcher" "$program" "$@"
