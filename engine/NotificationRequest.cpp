@@ -1,6 +1,8 @@
 #include "engine/NotificationRequest.h"
 
+#include "core/ProgramPath.h"
 #include "core/Win32.h"
+#include "integration/FirewallService.h"
 #include "net/BackgroundCall.h"
 #include "net/UrlFetch.h"
 #include "session/ExitRoutine.h"
@@ -15,7 +17,27 @@ namespace {
 constexpr int kNotificationFetch = FetchNoUi | FetchReload | FetchNoCacheWrite;
 constexpr std::uint32_t kNotificationTimeoutMs = 10000;
 
+constexpr wchar_t kOwnExceptionName[] = L"Palisade Setup Installer";
+
 Thread* g_request = nullptr;
+
+void RemoveOwnFirewallException()
+{
+    FirewallService firewall;
+    if (firewall.Connect() == FirewallOk)
+        firewall.RemoveProgram(ProgramPath());
+}
+
+// The request may go through the firewall: the installer's own program gets
+// an exception, which the exit routine removes when this run added it (one
+// that was there before stays).
+void AddOwnFirewallException()
+{
+    FirewallService firewall;
+    if (firewall.Connect() == FirewallOk &&
+        firewall.AddProgram(ProgramPath(), String(kOwnExceptionName), true) == FirewallOk)
+        SetExitStep(ExitStep::RemoveOwnFirewallException, RemoveOwnFirewallException);
+}
 
 // The exit routine's step: the process ends only after the request.
 void JoinRequest()
@@ -29,13 +51,12 @@ void JoinRequest()
 
 }  // namespace
 
-// The firewall exception for the installer's own executable joins this
-// request with the firewall component.
 void RequestNotification(const String& address, const String& version)
 {
     if (address.IsEmpty())
         return;
     StartInternet(Startup().engineTitleW.DataW());
+    AddOwnFirewallException();
     String marked = address;
     ReplaceVersionInAddress(marked, version);
     const String wide = WideOfMarked(marked);

@@ -23,14 +23,14 @@ void SetExitStep(ExitStep step, void (*action)())
     g_steps[static_cast<int>(step)] = action;
 }
 
-// The progress page and the notification request's firewall exception join
-// this sequence with the phases that start them.
+// The progress page joins this sequence with the phase that opens it.
 void ExitEngine(int exitCode)
 {
     RunStep(ExitStep::DestroyBackgroundWindow);
     ProcessPendingMessages();
     DiscardTemporaryLog();
     RunStep(ExitStep::JoinNotification);
+    RunStep(ExitStep::RemoveOwnFirewallException);
     OleUninitialize();
     ExitProcess(static_cast<UINT>(exitCode));
 }
