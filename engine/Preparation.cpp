@@ -14,11 +14,14 @@
 #include "session/ScriptText.h"
 #include "session/SequenceState.h"
 #include "session/Variables.h"
+#include "ui/ProgressBar.h"
 #include "ui/StatusLine.h"
 
 namespace {
 
 constexpr int kPreparedStatus = 8;
+constexpr int kLogOpenProgress = 1;
+constexpr int kPreparedProgress = 2;
 
 constexpr unsigned char kSharedInAllUsersData = 1;
 constexpr unsigned char kSharedInCommonFiles32 = 2;
@@ -101,6 +104,7 @@ void PrepareInstallation()
     InstallSettings& settings = Installation();
     SequenceState& sequence = Sequence();
     OpenTemporaryLog();
+    SetProgress(kLogOpenProgress);
     sequence.removableInstallDrive = OnRemovableMediaW(sequence.installDir);
     CreateInstallationFolders();
     if (!sequence.estimatedSizeKnown) {
@@ -112,4 +116,5 @@ void PrepareInstallation()
         settings.script.productFlags &= ~format::product_flag::KeepsUninstallRecord;
     RunBatchesBeforeFiles();
     SetStatus(kPreparedStatus);
+    SetProgress(kPreparedProgress);
 }

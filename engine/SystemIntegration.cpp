@@ -4,6 +4,13 @@
 #include "integration/DocumentCopies.h"
 #include "integration/RegistryList.h"
 #include "session/SequenceState.h"
+#include "ui/ProgressBar.h"
+
+namespace {
+
+constexpr int kIntegratedProgress = 99;
+
+}  // namespace
 
 void IntegrateWithSystem()
 {
@@ -11,4 +18,5 @@ void IntegrateWithSystem()
     CopyDocuments();
     ApplyRegistryList(removable);
     RegisterAssociations(removable);
+    SetProgress(kIntegratedProgress);
 }
