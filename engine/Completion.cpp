@@ -8,6 +8,7 @@
 #include "core/Win32.h"
 #include "engine/NotificationRequest.h"
 #include "engine/SequenceBatches.h"
+#include "engine/RestorePointSteps.h"
 #include "engine/SequenceMessages.h"
 #include "engine/StatusTime.h"
 #include "format/ProductFlags.h"
@@ -74,6 +75,7 @@ void CompleteInstallation()
                  : nullptr);
     RequestNotification(InstallationNotificationAddress(), settings.version);
     RefreshDesktop();
+    CloseInstallationRestorePoint();
 
     WaitMinimumStatusTime();
     const String& command = Startup().launchOnExit;

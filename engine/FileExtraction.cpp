@@ -1,5 +1,6 @@
 #include "engine/FileExtraction.h"
 
+#include "components/FontRegistration.h"
 #include "engine/FileInstaller.h"
 #include "engine/StatusTime.h"
 #include "format/ProductFlags.h"
@@ -50,6 +51,7 @@ void ExtractFiles()
     archive.FinishDataArea();
     SetProgress(kFilesDoneProgress);
     SetStatus(kInstallingStatus);
+    BroadcastFontChange();
     CleanPendingOperations(InstallationLists().installedFiles, true);
     SetProgress(kCleanedUpProgress);
 }

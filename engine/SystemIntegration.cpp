@@ -2,7 +2,11 @@
 
 #include "integration/Associations.h"
 #include "integration/DocumentCopies.h"
+#include "integration/FirewallExceptions.h"
+#include "format/ProductFlags.h"
 #include "integration/RegistryList.h"
+#include "integration/SearchPath.h"
+#include "session/InstallSettings.h"
 #include "session/SequenceState.h"
 #include "ui/ProgressBar.h"
 
@@ -18,5 +22,8 @@ void IntegrateWithSystem()
     CopyDocuments();
     ApplyRegistryList(removable);
     RegisterAssociations(removable);
+    AddFirewallExceptions(removable);
+    if (Installation().script.productFlags & format::product_flag::AddToSearchPath)
+        EditSearchPath(Sequence().installDir, true);
     SetProgress(kIntegratedProgress);
 }
