@@ -19,6 +19,7 @@
 #include "session/InstallSettings.h"
 #include "session/ScriptText.h"
 #include "session/SequenceState.h"
+#include "ui/ProgressBar.h"
 #include "ui/StatusLine.h"
 #include "uninstall/InstallationRecord.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 constexpr unsigned char kSixtyFourBitProduct = 1;
 constexpr int kCompletingStatus = 36;
+constexpr int kCompleteProgress = 100;
 
 void RemoveIfEmpty(const String& folder)
 {
@@ -63,6 +65,7 @@ void CompleteInstallation()
     const std::uint64_t flags = settings.script.productFlags;
     WaitMinimumStatusTime();
     SetStatus(kCompletingStatus);
+    SetProgress(kCompleteProgress);
     if (flags & format::product_flag::KeepsUninstallRecord)
         WriteInstallationRecord();
     RunBatch(BatchWithAdditions(settings.script.postInstallBatch, PostInstallationBatch),

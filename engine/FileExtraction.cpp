@@ -7,6 +7,7 @@
 #include "session/Archive.h"
 #include "session/InstallSettings.h"
 #include "session/InstallationLists.h"
+#include "ui/ProgressBar.h"
 #include "ui/StatusLine.h"
 #include "uninstall/InstallationDeletions.h"
 #include "uninstall/PendingOperations.h"
@@ -15,6 +16,13 @@ namespace {
 
 constexpr int kInstallingStatus = 54;
 constexpr int kCheckingStatus = 62;
+constexpr int kReadingBlockStatus = 29;
+
+constexpr int kCheckingProgress = 21;
+constexpr int kCheckedProgress = 26;
+constexpr int kDeletionsDoneProgress = 27;
+constexpr int kFilesDoneProgress = 91;
+constexpr int kCleanedUpProgress = 92;
 
 }  // namespace
 
@@ -24,19 +32,26 @@ void ExtractFiles()
     SetupArchive& archive = Archive();
     WaitMinimumStatusTime();
     SetStatus(kCheckingStatus);
+    SetProgress(kCheckingProgress);
     archive.OpenDataArea(settings.script.dataAreaInFile != 0,
                          (settings.script.productFlags & format::product_flag::CompressedDataBlocks) != 0);
     WaitMinimumStatusTime();
     SetStatus(kInstallingStatus);
+    SetProgress(kCheckedProgress);
     RunConditionalDeletions();
+    SetProgress(kDeletionsDoneProgress);
     const int fileCount = archive.Header().fileCount;
     for (int index = 0; index < fileCount; ++index) {
         format::FileRecord record;
+        if (archive.NextRecordNeedsBlock())
+            SetStatus(kReadingBlockStatus);
         archive.NextFileRecord(record);
-        InstallFileRecord(record);
+        InstallFileRecord(record, index, fileCount);
     }
     archive.FinishDataArea();
+    SetProgress(kFilesDoneProgress);
     SetStatus(kInstallingStatus);
     BroadcastFontChange();
     CleanPendingOperations(InstallationLists().installedFiles, true);
+    SetProgress(kCleanedUpProgress);
 }

@@ -19,12 +19,19 @@
 #include "session/ScriptText.h"
 #include "session/SequenceState.h"
 #include "session/StringTable.h"
+#include "ui/ProgressBar.h"
+#include "ui/StatusLine.h"
 
 namespace {
 
 constexpr int kKindOutsideTable = 110;
 constexpr int kDirectoryNotCreatedText = 25;
 constexpr int kUtf8CodePage = 65001;
+constexpr int kFirstFileProgress = 28;
+constexpr int kFilesProgressSpan = 62;
+constexpr int kInstallingStatus = 54;
+// A record of this name never shows its path on the status line.
+constexpr char kUnnamedOnStatusLine[] = "b/0@+";
 
 // The record's file name under the narrow-text convention.
 String RecordFileName(const format::FileRecord& record)
@@ -114,6 +121,15 @@ bool CreateTargetDirectory(const String& directory, const String& target)
     return false;
 }
 
+void ShowOnStatusLine(const format::FileRecord& record, const String& target)
+{
+    if ((Installation().script.productFlags & format::product_flag::NoPathsOnStatusLine) ||
+        record.name == kUnnamedOnStatusLine)
+        SetStatus(kInstallingStatus);
+    else
+        SetStatusText(target);
+}
+
 void AfterWriting(const format::FileRecord& record, const String& target)
 {
     if (Installation().script.productFlags & format::product_flag::DetailedLog) {
@@ -133,12 +149,15 @@ void AfterWriting(const format::FileRecord& record, const String& target)
 
 }  // namespace
 
-void InstallFileRecord(const format::FileRecord& record)
+void InstallFileRecord(const format::FileRecord& record, int index, int count)
 {
+    SetProgress(kFirstFileProgress + kFilesProgressSpan * index / count);
+    RestartStatusTimer();
     if (!IsKnownFileKind(record.kind))
         CorruptInstaller(kKindOutsideTable);
 
     const FileTarget target = TargetPathOf(record);
+    ShowOnStatusLine(record, target.path);
     if (target.inKindBaseFolder && record.kind == file_kind::Font &&
         !(record.fileFlags & file_flag::KeepAtUninstall))
         AddFont(record);

@@ -16,11 +16,14 @@
 #include "session/ScriptText.h"
 #include "session/SequenceState.h"
 #include "session/Variables.h"
+#include "ui/ProgressBar.h"
 #include "ui/StatusLine.h"
 
 namespace {
 
 constexpr int kPreparedStatus = 8;
+constexpr int kRestorePointDoneProgress = 1;
+constexpr int kPreparedProgress = 2;
 
 constexpr unsigned char kSharedInAllUsersData = 1;
 constexpr unsigned char kSharedInCommonFiles32 = 2;
@@ -109,6 +112,7 @@ void PrepareInstallation()
     SequenceState& sequence = Sequence();
     OpenTemporaryLog();
     OpenInstallationRestorePoint();
+    SetProgress(kRestorePointDoneProgress);
     sequence.removableInstallDrive = OnRemovableMediaW(sequence.installDir);
     CreateInstallationFolders();
     if (!sequence.estimatedSizeKnown) {
@@ -120,4 +124,5 @@ void PrepareInstallation()
         settings.script.productFlags &= ~format::product_flag::KeepsUninstallRecord;
     RunBatchesBeforeFiles();
     SetStatus(kPreparedStatus);
+    SetProgress(kPreparedProgress);
 }

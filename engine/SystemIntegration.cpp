@@ -8,6 +8,13 @@
 #include "integration/SearchPath.h"
 #include "session/InstallSettings.h"
 #include "session/SequenceState.h"
+#include "ui/ProgressBar.h"
+
+namespace {
+
+constexpr int kIntegratedProgress = 99;
+
+}  // namespace
 
 void IntegrateWithSystem()
 {
@@ -18,4 +25,5 @@ void IntegrateWithSystem()
     AddFirewallExceptions(removable);
     if (Installation().script.productFlags & format::product_flag::AddToSearchPath)
         EditSearchPath(Sequence().installDir, true);
+    SetProgress(kIntegratedProgress);
 }

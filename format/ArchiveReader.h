@@ -45,7 +45,8 @@ public:
     Code beginDataAreaInFile(ByteView dataArea, bool compressed);
 
     Code nextFileRecord(FileRecord& record);  // see RecordStream::next
-    Code finishDataArea() const;              // 80, 83
+    bool nextRecordNeedsBlock() const { return records_->blockNeeded(); }
+    Code finishDataArea() const;  // 80, 83
 
 private:
     Code beginDataArea(ByteView dataArea, bool compressed);

@@ -40,6 +40,12 @@ Code RecordStream::readBlock()
     return Code::Ok;
 }
 
+bool RecordStream::blockNeeded() const
+{
+    uint32_t length = 0;
+    return !completeRecordBuffered(length);
+}
+
 Code RecordStream::next(FileRecord& record)
 {
     if (recordIndex_ >= contentSizes_.size())

@@ -23,6 +23,8 @@ public:
     // the record's own codes (70, 71, 72, 100). Called once per table entry;
     // a call beyond the table finds nothing expected and reports 83.
     Code next(FileRecord& record);
+    // True when the next call has to read a block before it has a record.
+    bool blockNeeded() const;
 
     // After the last record: 80 (data-area bytes left), 83 (record bytes left).
     Code finish() const;

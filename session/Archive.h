@@ -41,6 +41,8 @@ public:
     void OpenDataArea(bool fromFile, bool compressed);
     // The next complete file record, checked; called once per file.
     void NextFileRecord(format::FileRecord& record);
+    // True when that next record starts with the reading of a data block.
+    bool NextRecordNeedsBlock() const { return reader_.nextRecordNeedsBlock(); }
     // After the last record: nothing may be left over.
     void FinishDataArea();
 

@@ -1,6 +1,5 @@
 #include "core/BlockFile.h"
 #include "core/DateTime.h"
-#include "core/Fatal.h"
 #include "core/OsDescription.h"
 #include "format/Codes.h"
 #include "session/ClosingMessage.h"
@@ -95,7 +94,9 @@ void FinishLog(bool previousInstallationFound, bool messagesAllowed)
         viewWanted = AskToViewLog(InstallLogPathW());
         break;
     case ClosingMessage::SummaryPage:
-        FatalError("The summary page is not available in this build.");
+        // The summary page and its follow-up actions come with the wizard
+        // pages; until then the run completes as it does without a message.
+        break;
     }
     bool written = false;
     if ((Installation().script.productFlags & format::product_flag::AlwaysWriteInstallLog) || failed)

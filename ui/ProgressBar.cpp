@@ -1,5 +1,7 @@
 #include "ui/ProgressBar.h"
 
+#include "ui/ProgressWatcher.h"
+
 namespace {
 
 int progress = 0;
@@ -9,6 +11,7 @@ int progress = 0;
 void SetProgress(int percent)
 {
     progress = percent;
+    ProgressChanged(ProgressPart::Bar);
 }
 
 int CurrentProgress()

@@ -1,6 +1,7 @@
 #include "ui/StatusLine.h"
 
 #include "core/Win32.h"
+#include "ui/ProgressWatcher.h"
 
 namespace {
 
@@ -15,12 +16,19 @@ void SetStatus(int number)
     currentStatus = number;
     currentText.Free();
     changedAt = GetTickCount();
+    ProgressChanged(ProgressPart::StatusLine);
 }
 
 void SetStatusText(const String& textW)
 {
     currentStatus = -1;
     currentText = textW;
+    changedAt = GetTickCount();
+    ProgressChanged(ProgressPart::StatusLine);
+}
+
+void RestartStatusTimer()
+{
     changedAt = GetTickCount();
 }
 

@@ -12,6 +12,8 @@ void SetStatus(int number);
 // A text of its own as the current status (a path being written, ...);
 // the current status number becomes -1.
 void SetStatusText(const String& textW);
+// The current status counts as set just now.
+void RestartStatusTimer();
 
 // The string number of the current status (-1 before the first and for a
 // text of its own), that text, and the tick count of the change.

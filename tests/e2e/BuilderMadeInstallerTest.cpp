@@ -41,4 +41,44 @@ TEST_F(BuilderMadeInstaller, InstallsItsFilesUnattended)
     EXPECT_EQ(ReadWholeFile(Path(L"app\\docs\\manual.bin")), manual);
 }
 
+// A product that asks for the summary page, run with its pages: greeting,
+// directory and Start-menu pages off, so that the run reaches the end. The
+// summary branch writes Install.LOG and goes on with the exit batch, the
+// removal of empty folders and the /r command, asking nothing.
+TEST_F(BuilderMadeInstaller, SummaryBranchCompletesTheInstallation)
+{
+    std::filesystem::create_directories(Path(L"project\\dist"));
+    const format::Bytes readme{'r', 'e', 'a', 'd', '\r', '\n'};
+    ASSERT_TRUE(WriteWholeFile(Path(L"project\\dist\\readme.txt"), readme));
+    const std::wstring exitMarker = Path(L"exit batch ran.txt");
+    const std::string project =
+        "[product]\nname = \"" + contents_.script.productName +
+        "\"\nversion = \"1.0\"\npublisher = \"Palisade Tests\"\n\n"
+        "[install]\nask_directory = false\nask_start_menu = false\nlog = \"always\"\n\n"
+        "[ui]\ngreeting = false\n\n[ui.summary]\ndocument = \"readme.txt\"\n\n"
+        "[batch.exit]\ncommands = 'echo exit> \"" +
+        std::string(exitMarker.begin(), exitMarker.end()) +
+        "\"'\n\n"
+        "[[files]]\nsource = \"dist/**\"\n";
+    ASSERT_TRUE(
+        WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
+    const ProgramResult build = RunProgram(L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" +
+                                           Path(L"project\\project.toml") + L"\" -o \"" + Path(L"setup.exe") +
+                                           L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");
+    ASSERT_TRUE(build.started);
+    ASSERT_EQ(build.exitCode, 0u);
+
+    const ProgramResult run = RunProgram(L"\"" + Path(L"setup.exe") + L"\" /d:\"" + Path(L"app") +
+                                         L"\" /r:\"cmd.exe /c echo ran>`" + Path(L"launched.txt") + L"`\"");
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 1u);
+    for (const SeenDialog& dialog : run.dialogs)
+        ADD_FAILURE() << "unexpected box: " << std::string(dialog.text.begin(), dialog.text.end());
+    EXPECT_EQ(ReadWholeFile(Path(L"app\\readme.txt")), readme);
+    const std::string log = ReadText(Path(L"app\\Uninstall\\Install.LOG"));
+    EXPECT_NE(log.find("Installation log for: " + contents_.script.productName), std::string::npos) << log;
+    EXPECT_TRUE(Exists(exitMarker));
+    EXPECT_TRUE(AppearsWithin(Path(L"launched.txt"), 20000));
+}
+
 }  // namespace

@@ -235,6 +235,23 @@ TEST_F(InstallLogTest, FailureEntryHoldsTheItemAndTheCurrentSystemError)
               std::string(kNotWritten) + " C:\\Missing\\file.txt\r\n" + errorText + "\r\n\r\n");
 }
 
+// Until the summary page exists, its branch writes the log as the run
+// without a message does and goes on (no box in between).
+TEST_F(InstallLogTest, SummaryBranchWritesTheLogAndGoesOn)
+{
+    Installation().automaticMode = false;
+    Installation().script.exitProgram = "tool.exe";
+    Installation().script.productFlags |= format::product_flag::AlwaysWriteInstallLog;
+    ASSERT_TRUE(OpenTemporaryLog());
+    LogLine("Copying files... OK");
+    ASSERT_EQ(ChooseClosingMessage(false, true, Installation()), ClosingMessage::SummaryPage);
+    FinishLog(false, true);
+
+    EXPECT_EQ(WithoutDates(InstallLog()), Header() + "Copying files... OK\r\n\r\n" + kCompletion + "\r\n");
+    LogLine("after the end");
+    EXPECT_NE(InstallLog().find("after the end\r\n"), std::string::npos);
+}
+
 TEST_F(InstallLogTest, LinesAfterFinishingGoStraightToInstallLog)
 {
     Install("body\r\n");
@@ -393,19 +410,6 @@ TEST_F(InstallLogExitTest, ExitRoutineDeletesTheTemporaryLog)
         },
         testing::ExitedWithCode(1), "");
     EXPECT_TRUE(TemporaryFilesHolding(line).empty());
-}
-
-TEST_F(InstallLogExitTest, SummaryPageEndsThroughTheFatalPath)
-{
-    Installation().automaticMode = false;
-    Installation().script.exitProgram = "tool.exe";
-    EXPECT_EXIT(
-        {
-            StartFatalCapture();
-            FinishLog(false, true);
-        },
-        testing::ExitedWithCode(1), "");
-    EXPECT_EQ(CapturedFatalMessage(), "The summary page is not available in this build.");
 }
 
 struct ClosingCase {
