@@ -55,6 +55,7 @@ void RunInstallation()
     PrepareInstallation();
     AddScriptShortcuts();
     ExtractFiles();
+    CountInstalledSharedFiles();
     AddUninstallerShortcuts();
     AddInstallLogShortcut();
     CreateShortcuts();

@@ -14,6 +14,7 @@
 #include "session/SequenceState.h"
 #include "session/StringTable.h"
 #include "session/UninstallList.h"
+#include "uninstall/RecordReader.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void FindPreviousInstallation()
     if (OpenUninstallKeyForReading(key, settings.uninstallKeyName)) {
         sequence.previousLocation = ReadUninstallValue(key, L"InstallLocation");
         sequence.oldVersion = MarkedOfWide(ReadUninstallValue(key, L"DisplayVersion"));
-        sequence.previousSharedFiles = ReadUninstallValue(key, L"SharedFiles");
+        sequence.previousSharedFiles = ReadRecordNarrow(key, L"SharedFiles");
         sequence.previousStartMenu = ReadUninstallValue(key, L"ProductStartMenu");
     }
     const String locationValue = WideOfMarked(settings.script.previousLocationValue);

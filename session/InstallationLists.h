@@ -33,6 +33,9 @@ struct FileInstallationLists {
     Array<String> drivers;        // wide INF paths, installed after all files
     Array<ShortcutEntry> shortcuts;
     String productFonts;  // `ProductFonts`: "\"name\" \"file\" " per font
+    // `SharedFiles`: the entries that hold a reference count, each quoted,
+    // separated by ";"; filled when the counts are taken after the files.
+    String countedSharedFiles;
     // Lower-cased wide paths of the files written directly (not waiting for
     // a restart), for the clean-up of stale pending operations.
     List<String, bool> installedFiles;

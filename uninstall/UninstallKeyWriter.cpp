@@ -65,18 +65,6 @@ String UninstallCommand(const UninstallKeyRecord& record)
     return QuotedCommand(record.uninstallerPath, L" ", record.uninstallName);
 }
 
-String SharedFilesText(const Array<String>& sharedFiles)
-{
-    Array<String> files = sharedFiles;  // the collections give access to their items only when not const
-    String text;
-    for (int i = 0; i < files.Count(); ++i) {
-        if (i > 0)
-            text.AppendChar(';');
-        text.AppendAll("\"", files.At(i).Data(), "\"", nullptr);
-    }
-    return text;
-}
-
 bool WriteProductIcon(const String& uninstallDir, const format::Bytes& icon, String& path)
 {
     path = CombineW(uninstallDir, String(L"product.ico"));
@@ -237,7 +225,7 @@ void WriteFixedValues(RegistryKey& key, const UninstallKeyRecord& record, const 
     values.Narrow(L"ProductFlags2", String::FromInt(static_cast<std::int32_t>(settings.productFlags2)));
     values.Narrow(L"UninstallBatch1", Narrow(s.uninstallBatch1), RegistryDeleteEmpty);
     values.Narrow(L"UninstallBatch2", Narrow(s.uninstallBatch2), RegistryDeleteEmpty);
-    values.Narrow(L"SharedFiles", SharedFilesText(record.sharedFiles), RegistryDeleteEmpty);
+    values.Narrow(L"SharedFiles", record.sharedFiles, RegistryDeleteEmpty);
     values.Narrow(L"UninstallSubdir", Narrow(s.uninstallSubdir), RegistryDeleteEmpty);
     values.Dword(L"ShortcutMode", s.shortcutMode, RegistryDeleteEmpty);
     values.Narrow(L"NotifyURL", Narrow(s.notifyUninstallUrl), RegistryDeleteEmpty);

@@ -74,7 +74,7 @@ TEST_F(PreviousInstallation, UninstallKeyGivesLocationVersionAndNames)
     EXPECT_EQ(Wide(sequence.previousLocation), folder_);
     EXPECT_TRUE(sequence.previousInstallationFound);
     EXPECT_STREQ(sequence.oldVersion.Data(), "1.5");
-    EXPECT_EQ(Wide(sequence.previousSharedFiles), L"Shared");
+    EXPECT_STREQ(sequence.previousSharedFiles.Data(), "Shared");
     EXPECT_EQ(Wide(sequence.previousStartMenu), L"Old Menu");
 }
 
