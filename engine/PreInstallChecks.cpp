@@ -15,6 +15,7 @@
 #include "session/StringTable.h"
 #include "session/UninstallList.h"
 #include "uninstall/RecordReader.h"
+#include "uninstall/RecordedValue.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "session/UninstallList.h"
 #include "session/Variables.h"
 #include "uninstall/RecordValueText.h"
+#include "uninstall/RecordedValue.h"
 #include "uninstall/UninstallKeyPath.h"
 
 namespace {
@@ -181,17 +182,12 @@ void WriteScriptValue(RegistryKey& key, const format::UninstallValue& entry)
         key.Close();
 }
 
-void WriteInstallationFolderValue(const std::string& valuePath, const String& installDir)
+// In the product's registry view, where the next installation reads it and
+// the uninstaller deletes it.
+void WriteInstallationFolderValue(const InstallSettings& settings, const String& installDir)
 {
-    String path = WidePath(Narrow(valuePath));
-    const int separator = path.FindLastCharW(L'\\');
-    if (path.IsEmpty() || separator < 0)
-        return;
-    String valueName = path.MidW(separator + 1);
-    path.SetLengthW(separator);
-    RegistryKey key;
-    if (key.OpenPath(path.DataW()) == RegistryFailed ||
-        !key.WriteStringW(valueName.DataW(), installDir.DataW(), RegistryWideData))
+    const String path = WidePath(Narrow(settings.script.previousLocationValue));
+    if (!WriteRecordedValue(path, installDir, RegistryAccessFor(settings.script.bitness)))
         ReportValueFailure(NarrowPath(path));
 }
 
@@ -271,7 +267,7 @@ void WriteUninstallKey(const UninstallKeyRecord& record)
             saved = key.ReadStringW(L"UninstallString").Equals(UninstallCommand(record));
     }
     if (!settings.script.previousLocationValue.empty())
-        WriteInstallationFolderValue(settings.script.previousLocationValue, record.installDir);
+        WriteInstallationFolderValue(settings, record.installDir);
     if (!saved)
         ReportUnsavedRecord(error);
 }
