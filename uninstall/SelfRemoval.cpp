@@ -17,9 +17,21 @@ namespace {
 constexpr int kMaxSubdirLevels = 50;
 constexpr int kBatchNames = 100;
 
+// A path outside ASCII is written by its short (8.3) name when that one is
+// ASCII: the batch then holds no character that depends on the console's
+// code page, which cannot always be switched to UTF-8. Other paths stand
+// as they are.
+String BatchPath(const String& path)
+{
+    if (path.IsAscii())
+        return BatchQuotedText(path);
+    const String shortPath = ShortPathNameW(path);
+    return BatchQuotedText(shortPath.IsAscii() ? shortPath : path);
+}
+
 void AppendRemoveFolder(String& text, const String& folder)
 {
-    text.AppendFormatW(L"rd \"%s\"\r\n", BatchQuotedText(folder).DataW());
+    text.AppendFormatW(L"rd \"%s\"\r\n", BatchPath(folder).DataW());
 }
 
 // "delunins.bat", or while another uninstaller's batch of that name exists
@@ -51,7 +63,7 @@ String WriteBatchFile(const String& installDir, const String& uninstallSubdir)
 String SelfRemovalBatchText(const String& uninstallerPath, const String& installDir,
                             const String& uninstallSubdir, const String& batchPath)
 {
-    const String uninstaller = BatchQuotedText(uninstallerPath);
+    const String uninstaller = BatchPath(uninstallerPath);
     String text;
     text.FormatW(L":Repeat\r\ndel \"%s\"\r\nif exist \"%s\" goto Repeat\r\n", uninstaller.DataW(),
                  uninstaller.DataW());
@@ -68,7 +80,7 @@ String SelfRemovalBatchText(const String& uninstallerPath, const String& install
         StripTrailingSeparatorW(level);
     }
     AppendRemoveFolder(text, installDir);
-    text.AppendFormatW(L"del \"%s\"\r\n", BatchQuotedText(batchPath).DataW());
+    text.AppendFormatW(L"del \"%s\"\r\n", BatchPath(batchPath).DataW());
     return text;
 }
 

@@ -9,7 +9,8 @@
 // "delunins" while a batch of that name exists).
 constexpr const wchar_t* kSelfRemovalBatchName = L"delunins.bat";
 
-// The wide text of the batch file (before encoding). uninstallSubdir is the
+// The wide text of the batch file (before encoding); paths outside ASCII
+// appear by their short names where those are ASCII. uninstallSubdir is the
 // uninstall folder relative to installDir, empty when they are one folder.
 // "rd" removes only empty folders, so whatever the user left there stays.
 String SelfRemovalBatchText(const String& uninstallerPath, const String& installDir,
