@@ -10,6 +10,7 @@
 #include "core/Paths.h"
 #include "core/Win32.h"
 #include "session/InstallLog.h"
+#include "tests/support/RegistryValue.h"
 
 namespace {
 
@@ -18,12 +19,7 @@ const std::wstring kFolder = L"C:\\PalisadeCountsTest" + std::to_wstring(GetCurr
 
 long long Count(const std::wstring& path)
 {
-    DWORD value = 0;
-    DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, kSharedDlls, path.c_str(), RRF_RT_REG_DWORD, nullptr, &value,
-                     &size) != ERROR_SUCCESS)
-        return -1;
-    return value;
+    return ReadStoredValue(HKEY_LOCAL_MACHINE, kSharedDlls, path.c_str()).Dword();
 }
 
 class SharedFileCountsTest : public ::testing::Test {
