@@ -1,6 +1,8 @@
 #include "builder/BlockPipeline.h"
 #include "builder/InstallerWriter.h"
+#include "builder/InterruptCleanup.h"
 #include "builder/RunningChecksum.h"
+#include "builder/SigningStep.h"
 
 #include "format/ArchiveHeader.h"
 #include "format/Checksum.h"
@@ -12,6 +14,8 @@
 #include "format/UninstallerImage.h"
 #include "format/ZlibStream.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -35,12 +39,14 @@ public:
     explicit TemporaryFile(const fs::path& beside, const char* role)
         : path_(beside.parent_path() / hiddenName(beside.filename().string(), role))
     {
+        registerTemporaryFile(path_);
     }
     ~TemporaryFile()
     {
         std::error_code ec;
         if (!kept_)
             fs::remove(path_, ec);
+        unregisterTemporaryFile(path_);
     }
     const fs::path& path() const { return path_; }
     bool moveTo(const fs::path& target, std::string& error)
@@ -48,7 +54,7 @@ public:
         std::error_code ec;
         fs::rename(path_, target, ec);
         if (ec) {
-            error = "cannot write " + target.string() + ": " + ec.message();
+            error = "cannot write the installer " + target.string() + ": " + ec.message();
             return false;
         }
         kept_ = true;
@@ -168,7 +174,7 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
     TemporaryFile dataFile(output, "data");
     std::ofstream data(dataFile.path(), std::ios::binary | std::ios::trunc);
     if (!data) {
-        error = "cannot create " + dataFile.path().string();
+        error = "cannot write the installer " + output.string() + ": " + std::strerror(errno);
         return false;
     }
     format::BlockCoding coding{(plan.script.productFlags & format::product_flag::CompressedDataBlocks) != 0,
@@ -179,7 +185,7 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
         return false;
     data.close();
     if (!data) {
-        error = "cannot write " + dataFile.path().string();
+        error = "cannot write the installer " + output.string() + ": " + std::strerror(errno);
         return false;
     }
     statistics.blocks = pipeline.blockCount();
@@ -223,9 +229,17 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
         written = writeAll(installer, format::Bytes(layout.sectionPadding(), 0));
     installer.close();
     if (!written || !installer) {
-        error = "cannot write " + installerFile.path().string();
+        error = "cannot write the installer " + output.string() + " (its temporary file " +
+                installerFile.path().filename().string() + " could not be written in full)";
         return false;
     }
     statistics.installerBytes = head.size() + rawSize;
-    return installerFile.moveTo(output, error);
+    if (plan.signCommand.empty())
+        return installerFile.moveTo(output, error);
+    TemporaryFile signedFile(output, "signed");
+    if (!signInstaller(plan.signCommand, installerFile.path(), signedFile.path(), error))
+        return false;
+    std::error_code ec;
+    statistics.installerBytes = fs::file_size(signedFile.path(), ec);
+    return signedFile.moveTo(output, error);
 }

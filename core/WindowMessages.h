@@ -3,3 +3,5 @@
 
 // Dispatches every window message waiting for this thread.
 void ProcessPendingMessages();
+// Waits the given time while dispatching every window message that arrives.
+void ProcessMessagesFor(unsigned long ms);

@@ -6,7 +6,9 @@
 #include "core/Paths.h"
 #include "core/Process.h"
 #include "core/Win32.h"
+#include "engine/NotificationRequest.h"
 #include "engine/SequenceBatches.h"
+#include "engine/RestorePointSteps.h"
 #include "engine/SequenceMessages.h"
 #include "engine/StatusTime.h"
 #include "format/ProductFlags.h"
@@ -68,7 +70,9 @@ void CompleteInstallation()
              settings.productFlags2 & format::product_flag2::AnnouncePostInstallBatch
                  ? "Post-Installation Batch"
                  : nullptr);
+    RequestNotification(InstallationNotificationAddress(), settings.version);
     RefreshDesktop();
+    CloseInstallationRestorePoint();
 
     WaitMinimumStatusTime();
     const String& command = Startup().launchOnExit;

@@ -1,5 +1,6 @@
 #include "engine/FileExtraction.h"
 
+#include "components/FontRegistration.h"
 #include "engine/FileInstaller.h"
 #include "engine/StatusTime.h"
 #include "format/ProductFlags.h"
@@ -36,5 +37,6 @@ void ExtractFiles()
     }
     archive.FinishDataArea();
     SetStatus(kInstallingStatus);
+    BroadcastFontChange();
     CleanPendingOperations(InstallationLists().installedFiles, true);
 }

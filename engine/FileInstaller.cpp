@@ -1,5 +1,6 @@
 #include "engine/FileInstaller.h"
 
+#include "components/ComponentRegistration.h"
 #include "core/FileErrors.h"
 #include "core/FileOperations.h"
 #include "core/Folders.h"
@@ -121,12 +122,10 @@ void AfterWriting(const format::FileRecord& record, const String& target)
         detail.Append(AnsiOfWide(target));
         LogLine(detail.Data());
     }
-    // What a written font, package or applet needs at once (registering the
-    // font, installing the package, registering the applet) is the component
-    // registration's step and is not taken here; drivers wait for it in
-    // their list.
+    // Drivers wait in their list for the registration after all files.
     if (record.kind == file_kind::Driver)
         InstallationLists().drivers.AddCopy(target);
+    RegisterWrittenComponent(record, target);
     String key = target;
     key.ToLowerW();
     InstallationLists().installedFiles.Set(key, true);

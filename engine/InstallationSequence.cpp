@@ -1,11 +1,13 @@
 #include "engine/InstallationSequence.h"
 
+#include "components/ComponentRegistration.h"
 #include "engine/Completion.h"
 #include "engine/DirectoryChoice.h"
 #include "engine/FileExtraction.h"
 #include "engine/InstallerBackground.h"
 #include "engine/PreInstallChecks.h"
 #include "engine/Preparation.h"
+#include "engine/ProgramsToClose.h"
 #include "engine/SequenceMessages.h"
 #include "engine/SystemIntegration.h"
 #include "format/ProductFlags.h"
@@ -51,11 +53,12 @@ void RunInstallation()
     ShowLocalisedBackgroundTitle();
     RunPreInstallChecks();
     RequireNoPagesBeforeDirectory();
+    CloseProgramsBeforeInstalling();
     ChooseInstallationDirectory();
     PrepareInstallation();
     AddScriptShortcuts();
     ExtractFiles();
-    CountInstalledSharedFiles();
+    RegisterComponentsAfterFiles();
     AddUninstallerShortcuts();
     AddInstallLogShortcut();
     CreateShortcuts();

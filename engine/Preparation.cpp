@@ -6,9 +6,11 @@
 #include "core/Paths.h"
 #include "core/Win32.h"
 #include "engine/EstimatedSize.h"
+#include "engine/RestorePointSteps.h"
 #include "engine/SequenceBatches.h"
 #include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
+#include "integration/FolderRights.h"
 #include "session/InstallLog.h"
 #include "session/InstallSettings.h"
 #include "session/ScriptText.h"
@@ -63,17 +65,22 @@ void CreateInstallationFolders()
 {
     const InstallSettings& settings = Installation();
     SequenceState& sequence = Sequence();
+    const std::uint64_t flags = settings.script.productFlags;
     sequence.uninstallDir = CombineW(sequence.installDir, WideOfMarked(settings.script.uninstallSubdir));
+    if (flags & format::product_flag::GrantDirectoryRights)
+        GrantFolderRights(sequence.installDir);
     if (!settings.script.uninstallSubdir.empty())
         CreateFolderOrLog(sequence.uninstallDir, "uninstall data folder");
     // The shared files' folder is needed by every product that has any, with
     // or without an uninstall record; only its creation here (and the
     // counting of the shared files) belongs to the record.
     sequence.sharedDir = SharedFolder();
-    if (!(settings.script.productFlags & format::product_flag::KeepsUninstallRecord))
+    if (!(flags & format::product_flag::KeepsUninstallRecord) || sequence.sharedDir.IsEmpty())
         return;
-    if (!sequence.sharedDir.IsEmpty())
-        CreateFolderOrLog(sequence.sharedDir, "shared folder");
+    CreateFolderOrLog(sequence.sharedDir, "shared folder");
+    if ((flags & format::product_flag::GrantDirectoryRights) &&
+        (flags & format::product_flag::GrantSharedFolderRights))
+        GrantFolderRights(sequence.sharedDir);
 }
 
 void RunBatchesBeforeFiles()
@@ -101,6 +108,7 @@ void PrepareInstallation()
     InstallSettings& settings = Installation();
     SequenceState& sequence = Sequence();
     OpenTemporaryLog();
+    OpenInstallationRestorePoint();
     sequence.removableInstallDrive = OnRemovableMediaW(sequence.installDir);
     CreateInstallationFolders();
     if (!sequence.estimatedSizeKnown) {

@@ -1,21 +1,13 @@
 #include "engine/SystemIntegration.h"
 
-#include "components/SharedFileCounts.h"
-#include "format/ProductFlags.h"
 #include "integration/Associations.h"
 #include "integration/DocumentCopies.h"
+#include "integration/FirewallExceptions.h"
+#include "format/ProductFlags.h"
 #include "integration/RegistryList.h"
+#include "integration/SearchPath.h"
 #include "session/InstallSettings.h"
-#include "session/InstallationLists.h"
 #include "session/SequenceState.h"
-
-void CountInstalledSharedFiles()
-{
-    if (!(Installation().script.productFlags & format::product_flag::KeepsUninstallRecord))
-        return;
-    FileInstallationLists& lists = InstallationLists();
-    lists.countedSharedFiles = CountSharedFiles(lists.sharedFiles, Sequence().previousSharedFiles);
-}
 
 void IntegrateWithSystem()
 {
@@ -23,4 +15,7 @@ void IntegrateWithSystem()
     CopyDocuments();
     ApplyRegistryList(removable);
     RegisterAssociations(removable);
+    AddFirewallExceptions(removable);
+    if (Installation().script.productFlags & format::product_flag::AddToSearchPath)
+        EditSearchPath(Sequence().installDir, true);
 }

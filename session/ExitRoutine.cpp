@@ -23,13 +23,14 @@ void SetExitStep(ExitStep step, void (*action)())
     g_steps[static_cast<int>(step)] = action;
 }
 
-// The progress page, the notification request and its firewall exception
-// join this sequence with the phases that start them.
+// The progress page and the notification request's firewall exception join
+// this sequence with the phases that start them.
 void ExitEngine(int exitCode)
 {
     RunStep(ExitStep::DestroyBackgroundWindow);
     ProcessPendingMessages();
     DiscardTemporaryLog();
+    RunStep(ExitStep::JoinNotification);
     OleUninitialize();
     ExitProcess(static_cast<UINT>(exitCode));
 }

@@ -3,7 +3,7 @@
 
 // What the exit routine ends on behalf of a subsystem above this one, in
 // this order: each subsystem registers its step when it creates the thing.
-enum class ExitStep { DestroyBackgroundWindow, Count };
+enum class ExitStep { DestroyBackgroundWindow, JoinNotification, Count };
 
 void SetExitStep(ExitStep step, void (*action)());
 

@@ -33,6 +33,7 @@ constexpr std::uint32_t StartMenu = 0x2;
 constexpr std::uint32_t OverwriteRuleMask = 0x1C;
 constexpr std::uint32_t KeepAtUninstall = 0x20;
 constexpr std::uint32_t InUninstallFolder = 0x40;
+constexpr std::uint32_t RemovePackageWithProduct = 0x80;  // kind 11
 }  // namespace file_flag
 
 namespace overwrite_rule {

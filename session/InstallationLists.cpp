@@ -16,5 +16,9 @@ void ClearInstallationLists()
     lists.drivers.Clear();
     lists.shortcuts.Clear();
     lists.productFonts.Free();
+    lists.fontsChanged = false;
+    lists.packageLines.Clear();
+    lists.driverLines.Clear();
+    lists.registryLines.Clear();
     lists.installedFiles.Clear();
 }

@@ -1,7 +1,8 @@
 // What file installation records for the steps after the files: the shared
 // files with their markers, the components to register once every file is
-// in place, the shortcuts requested, the fonts text and the
-// files written directly. All grow in installation order for the whole run.
+// in place, the shortcuts requested, the fonts text, the files written
+// directly and the lines the component registration leaves for the
+// uninstall record. All grow in installation order for the whole run.
 #pragma once
 
 #include "core/Array.h"
@@ -32,10 +33,17 @@ struct FileInstallationLists {
     Array<String> typeLibraries;  // wide paths, registered after all files
     Array<String> drivers;        // wide INF paths, installed after all files
     Array<ShortcutEntry> shortcuts;
-    String productFonts;  // `ProductFonts`: "\"name\" \"file\" " per font
+    String productFonts;        // `ProductFonts`: "\"name\" \"file\" " per font
     // `SharedFiles`: the entries that hold a reference count, each quoted,
     // separated by ";"; filled when the counts are taken after the files.
     String countedSharedFiles;
+    bool fontsChanged = false;  // a font was registered: the font change is announced
+    // Lines of the uninstall record, narrow: "[MSI]" packages to remove with
+    // the product ("\"package\",level"), "[INF]" installed driver files,
+    // "[Registry]" values to delete (UTF-8 value paths).
+    Array<String> packageLines;
+    Array<String> driverLines;
+    Array<String> registryLines;
     // Lower-cased wide paths of the files written directly (not waiting for
     // a restart), for the clean-up of stale pending operations.
     List<String, bool> installedFiles;

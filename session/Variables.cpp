@@ -379,9 +379,12 @@ String VariableValue(const wchar_t* name)
     return String();
 }
 
-void ReplaceVersionInAddress(String& address)
+// UTF-8 whether the version came marked or in the ANSI code page, so that
+// the installer and the uninstaller send the same text.
+void ReplaceVersionInAddress(String& address, const String& version)
 {
-    String version = Installation().version;
-    version.StripPrefixChar('|');
-    address.ReplaceAll("%version%", PercentEncode(version).Data(), nullptr, FindNoCase);
+    String wide, utf8;
+    String::FromMarkedNarrow(version.Data(), wide, CP_ACP, version.Length());
+    String::WideToMulti(wide.DataW(), wide.LengthW(), utf8, CP_UTF8);
+    address.ReplaceAll("%version%", PercentEncode(utf8).Data(), nullptr, FindNoCase);
 }

@@ -23,5 +23,6 @@ String ProgramFilesFolder(int selector);
 String CommonFilesFolder(int selector);
 
 // The notification address's own replacement: "%version%" (any case)
-// becomes the product version, percent-encoded. The address is narrow.
-void ReplaceVersionInAddress(String& address);
+// becomes the version's UTF-8 form, percent-encoded. Both are narrow texts
+// under the marker convention.
+void ReplaceVersionInAddress(String& address, const String& version);

@@ -206,6 +206,14 @@ void RepaintBackground()
         InvalidateRect(g_window, nullptr, TRUE);
 }
 
+void BringBackgroundToFront()
+{
+    if (!g_window)
+        return;
+    BringWindowToTop(g_window);
+    SetForegroundWindow(g_window);
+}
+
 void DestroyBackgroundWindow()
 {
     if (!g_window)

@@ -16,5 +16,8 @@ HWND BackgroundWindow();
 // Invalidates the whole window with erasing, after a change of its look.
 void RepaintBackground();
 
+// Brings the window back before the others (after programs were closed).
+void BringBackgroundToFront();
+
 // Minimises and destroys the window and forgets it; nothing without one.
 void DestroyBackgroundWindow();

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "components/DriverInf.h"
+#include "components/FontRegistration.h"
+#include "components/MsiPackage.h"
 #include "core/Fatal.h"
 #include "core/FileOperations.h"
 #include "core/Folders.h"
@@ -12,6 +15,8 @@
 #include "core/Win32.h"
 #include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
+#include "integration/RunningPrograms.h"
+#include "integration/SearchPath.h"
 #include "integration/Shutdown.h"
 #include "session/ExitRoutine.h"
 #include "session/InstallSettings.h"
@@ -20,6 +25,7 @@
 #include "session/StringTable.h"
 #include "uninstall/AssociationRestore.h"
 #include "uninstall/FileListRemoval.h"
+#include "uninstall/FirewallRemoval.h"
 #include "uninstall/FolderRemoval.h"
 #include "uninstall/PendingOperations.h"
 #include "uninstall/RecordOpening.h"
@@ -43,7 +49,10 @@ constexpr int kCompletionString = 34;
 constexpr int kSharedFileCaptionString = 35;
 constexpr int kConfirmationString = 53;
 constexpr int kConfirmationCaptionString = 55;
+constexpr int kFontQuestionString = 56;
+constexpr int kFontCaptionString = 57;
 constexpr int kSharedFileQuestionString = 59;
+constexpr int kCancelledString = 101;
 constexpr int kRestartQuestionString = 74;
 
 constexpr int kStartMenuLevels = 20;
@@ -51,6 +60,13 @@ constexpr unsigned long kRestartReason =
     SHTDN_REASON_FLAG_PLANNED | SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_INSTALLATION;
 
 bool askBeforeSharedFiles = false;
+bool askBeforeFonts = false;
+
+bool MayRemoveFont(const String& fontName)
+{
+    return !askBeforeFonts ||
+           AskUninstallQuestion(TextWithArgument(kFontQuestionString, fontName), Text(kFontCaptionString));
+}
 
 bool MayDeleteSharedFile(const String& path)
 {
@@ -76,13 +92,19 @@ public:
     {
         if (!Open())
             return false;
+        CloseRunningPrograms(data_.autoClose, kCloseAtUninstallation, kConfirmationCaptionString);
         Confirm();
         RunBatchValue(L"UninstallBatch1", format::product_flag::UninstallBatch1Hidden);
         if (data_.associations.Count() > 0)
             RestoreAssociations(data_.associations, product_.displayName);
+        RemoveFonts();
         ReleaseShared();
+        RemoveRecordedPackages(data_.msiLines, errors_);
         RemoveFiles();
         RemoveRegistry();
+        if (firewallLines_.Count() > 0)
+            RemoveFirewallExceptions(firewallLines_);
+        UninstallDriverInfs(infLines_);
         RemoveFolders();
         const bool completed = errors_.IsEmpty();
         if (completed)
@@ -122,6 +144,13 @@ private:
     {
         if (!silent_ && !AskUninstallQuestion(Text(kConfirmationString), Text(kConfirmationCaptionString)))
             ExitEngine(1);
+        if (!CloseRunningPrograms(data_.autoClose, kCloseAskingAtUninstallation,
+                                  kConfirmationCaptionString)) {
+            if (!silent_)
+                ShowUninstallMessage(Text(kCancelledString), Text(kConfirmationCaptionString),
+                                     MB_ICONWARNING);
+            ExitEngine(1);
+        }
         // Written as marked narrow text, like the other paths of the record.
         sharedPath_ = WidePath(ReadRecordNarrow(key_, L"SharedPath"));
         startMenu_ = ReadRecordText(key_, L"ProductStartMenu");
@@ -135,6 +164,17 @@ private:
             return;
         RunBatch(Ansi(batch), (product_.productFlags & hiddenFlag) != 0, nullptr);
         key_.DeleteValue(name);
+    }
+
+    // A font the user keeps stays installed; the record of the fonts goes
+    // either way.
+    void RemoveFonts()
+    {
+        if (product_.productFonts.IsEmpty())
+            return;
+        askBeforeFonts = !silent_ && (product_.productFlags & format::product_flag::AskBeforeRemovingFonts);
+        RemoveProductFonts(product_.productFonts, MayRemoveFont);
+        key_.DeleteValue(L"ProductFonts");
     }
 
     void ReleaseShared()
@@ -164,6 +204,8 @@ private:
         RemoveRecordedFolders(removal.folders, product_.installLocation, nullptr);
 
         registryLines_.AddAll(data_.registryLines);
+        infLines_.AddAll(data_.infLines);
+        firewallLines_.AddAll(data_.firewallLines);
         data_.associations.Clear();
         data_.firewallLines.Clear();
         data_.infLines.Clear();
@@ -202,6 +244,8 @@ private:
     void RemoveRecord()
     {
         DeleteFileW(UninstallRecordPath(Sequence().uninstallDir));
+        if (product_.productFlags & format::product_flag::AddToSearchPath)
+            EditSearchPath(product_.installLocation, false);
         RunBatchValue(L"UninstallBatch2", format::product_flag::UninstallBatch2Hidden);
         key_.CloseAll();
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, UninstallKeyPath(request_.uninstallName).DataW());
@@ -255,6 +299,8 @@ private:
     String sharedPath_;
     String startMenu_;
     Array<String> registryLines_;
+    Array<String> infLines_;
+    Array<String> firewallLines_;
     void* redirection_ = nullptr;
     bool redirectionOff_ = false;
 };

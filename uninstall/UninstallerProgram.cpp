@@ -63,16 +63,16 @@ void ScheduleReplacement(const String& path)
 
 }  // namespace
 
-void WriteUninstallerProgram(const String& uninstallerPath, const UninstallerImage& image)
+bool WriteUninstallerProgram(const String& uninstallerPath, const UninstallerImage& image)
 {
     if (!image.wholeOwnFile) {
         // An older uninstaller that is running may be replaced at the next start.
         bool waitsForRestart = false;
-        WriteFileContent(uninstallerPath, image.strippedBytes.data(),
-                         static_cast<int>(image.strippedBytes.size()), Installation().script.uninstallerDate,
-                         kKeepAttributes, true, waitsForRestart);
-        return;
+        return WriteFileContent(
+            uninstallerPath, image.strippedBytes.data(), static_cast<int>(image.strippedBytes.size()),
+            Installation().script.uninstallerDate, kKeepAttributes, true, waitsForRestart);
     }
     if (!CopyFileW(ProgramPath(), uninstallerPath))
         ScheduleReplacement(uninstallerPath);
+    return false;
 }

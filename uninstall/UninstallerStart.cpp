@@ -1,17 +1,12 @@
 #include "uninstall/UninstallerStart.h"
 
-#include "session/ExitRoutine.h"
-#include "uninstall/SelfRemoval.h"
 #include "uninstall/UninstallProcedure.h"
 
-void RunUninstaller(const StartupSettings& settings)
+bool RunUninstaller(const StartupSettings& settings, RecordedProduct& product)
 {
     UninstallRequest request;
     request.uninstallName = settings.uninstallProduct;
     request.silent = settings.automaticMode;
     request.runAfter = settings.launchOnExit;
-    RecordedProduct product;
-    if (Uninstall(request, product))
-        StartSelfRemoval(product.installLocation, product.uninstallSubdir);
-    ExitEngine(0);
+    return Uninstall(request, product);
 }

@@ -38,6 +38,15 @@ bool Exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string Ansi(const std::wstring& text)
+{
+    std::string narrow(text.size() * 2 + 1, '\0');
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), narrow.data(),
+                                      static_cast<int>(narrow.size()), "?", nullptr);
+    narrow.resize(static_cast<size_t>(n > 0 ? n : 0));
+    return narrow;
+}
+
 std::string ReadText(const std::wstring& path)
 {
     const format::Bytes bytes = ReadWholeFile(path);
