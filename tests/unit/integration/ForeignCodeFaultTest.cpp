@@ -37,6 +37,12 @@ protected:
         const String server = CombineW(DirectoryPartW(String(self)), String(L"faulting_com_server.dll"));
         original_ = ServerOfShellLink();
         ASSERT_FALSE(original_.empty());
+        // A run that ended without its tear-down left its server in place.
+        if (original_ == Std(server)) {
+            wchar_t windows[MAX_PATH] = {};
+            GetWindowsDirectoryW(windows, MAX_PATH);
+            original_ = std::wstring(windows) + L"\\system32\\shell32.dll";
+        }
         SetServerOfShellLink(Std(server));
         ClearFailureSummary();
     }
