@@ -6,15 +6,19 @@
 #include "components/FontRegistration.h"
 #include "components/MsiPackage.h"
 #include "components/RegistrationReport.h"
+#include "components/SharedFileCounts.h"
 #include "components/TypeLibrary.h"
 #include "core/FileErrors.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
+#include "format/ProductFlags.h"
 #include "integration/GuardedStep.h"
 #include "session/FileKinds.h"
 #include "session/InstallLog.h"
+#include "session/InstallSettings.h"
 #include "session/InstallationLists.h"
 #include "session/ScriptText.h"
+#include "session/SequenceState.h"
 #include "ui/ProgressBar.h"
 #include "ui/StatusLine.h"
 
@@ -96,6 +100,8 @@ void RegisterWrittenComponent(const format::FileRecord& record, const String& ta
 void RegisterComponentsAfterFiles()
 {
     FileInstallationLists& lists = InstallationLists();
+    if (Installation().script.productFlags & format::product_flag::KeepsUninstallRecord)
+        lists.countedSharedFiles = CountSharedFiles(lists.sharedFiles, Sequence().previousSharedFiles);
     RegisterComServers(lists.comServers);
     RegisterTypeLibraries(lists.typeLibraries);
     SetStatus(kRegisteringComponentsStatus);

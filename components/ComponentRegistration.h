@@ -11,6 +11,7 @@
 // 11 and 12 are registered at once; other kinds have nothing to do here.
 void RegisterWrittenComponent(const format::FileRecord& record, const String& targetW);
 
-// After all files, in this order: the COM servers and type libraries of the
-// installation lists, status text 26 and progress 95, the driver INF files.
+// After all files, in this order: with an uninstall record the shared-file
+// counts, the COM servers and type libraries of the installation lists,
+// status text 26 and progress 95, the driver INF files.
 void RegisterComponentsAfterFiles();

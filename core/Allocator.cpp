@@ -116,18 +116,26 @@ void HandleAllocationFailure(std::size_t size)
     handler();
 }
 
+// Up to 100 attempts, each failure handled by the handler (which returns
+// only after a release); then the allocation-failure exception.
+template <class Attempt>
+void* AllocateInAttempts(std::size_t size, Attempt attempt)
+{
+    for (int i = 0; i < kAttempts; ++i) {
+        if (void* result = attempt())
+            return result;
+        HandleAllocationFailure(size);
+    }
+    throw AllocationFailure();
+}
+
 }  // namespace
 
 void* CoreRealloc(void* block, std::size_t size)
 {
     if (size == 0)
         size = 1;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (void* result = std::realloc(block, size))
-            return result;
-        HandleAllocationFailure(size);
-    }
-    throw AllocationFailure();
+    return AllocateInAttempts(size, [&] { return std::realloc(block, size); });
 }
 
 void* CoreTryRealloc(void* block, std::size_t size)
@@ -152,11 +160,7 @@ void CoreFree(void* block)
 // requested size too.
 void* operator new(std::size_t size)
 {
-    for (;;) {
-        if (void* result = std::malloc(size ? size : 1))
-            return result;
-        HandleAllocationFailure(size);
-    }
+    return AllocateInAttempts(size, [&] { return std::malloc(size ? size : 1); });
 }
 
 void RegisterReleaser(MemoryReleaser* releaser)

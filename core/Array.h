@@ -5,10 +5,12 @@
 #pragma once
 
 #include "core/Allocator.h"
+#include "core/Fatal.h"
 #include "core/IndexedCollection.h"
 #include "core/SortByPosition.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -63,6 +65,9 @@ public:
         if (n < count_)
             n = count_;
         if (n > capacity_ || (n > 500 && n < capacity_ / 4)) {
+            // The slots, with their slack, must fit in a size_t and an int.
+            CORE_CHECK(static_cast<std::size_t>(n) <= SIZE_MAX / sizeof(T*) / 3 * 2 &&
+                       n <= 0x7FFFFFFF / 3 * 2);
             int capacity = n + n / 2;
             int start = n / 4;
             auto** slots = static_cast<T**>(CoreRealloc(nullptr, sizeof(T*) * capacity));

@@ -217,9 +217,10 @@ int BlockFile::OpenHandle(unsigned flags, unsigned attributes)
     for (;;) {
         HANDLE handle = INVALID_HANDLE_VALUE;
         // Windows refuses to write to a read-only file; Wine running as root
-        // would let the write through.
+        // would let the write through. Creating a new file finds the
+        // existing one first, whatever its attributes.
         if (canWrite_ && HasReadOnlyAttribute(wideName_))
-            SetLastError(ERROR_ACCESS_DENIED);
+            SetLastError(disposition == CREATE_NEW ? ERROR_FILE_EXISTS : ERROR_ACCESS_DENIED);
         else
             handle = CreateFileW(wideName_.DataW(), access, share, nullptr, disposition, systemAttributes,
                                  nullptr);

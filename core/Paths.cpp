@@ -101,24 +101,29 @@ int LastSeparatorOf(Units<C> s)
 }
 
 template <class C>
-String DirectoryPartOf(Units<C> s)
-{
-    int separator = LastSeparatorOf(s);
-    if (separator < 0)
-        return String();
-    int drive = MarkerLength(s);
-    bool belongsToDrive = (separator == drive + 1 && s[separator] == ':') ||
-                          (separator == drive + 2 && s[separator] == '\\' && s[drive + 1] == ':');
-    return Make(s.p, belongsToDrive ? separator + 1 : separator);
-}
-
-template <class C>
 int LastBackslash(Units<C> s)
 {
     for (int i = s.n - 1; i >= 0; --i)
         if (s[i] == '\\')
             return i;
     return -1;
+}
+
+// The folder of one path: a ";" is part of a name here (unlike in a path
+// list, see LastSeparatorOf), so the parts agree with FileNamePartOf.
+template <class C>
+String DirectoryPartOf(Units<C> s)
+{
+    int separator = LastBackslash(s);
+    for (int i = 0; separator < 0 && i < s.n; ++i)
+        if (s[i] == ':')
+            separator = i;
+    if (separator < 0)
+        return String();
+    int drive = MarkerLength(s);
+    bool belongsToDrive = (separator == drive + 1 && s[separator] == ':') ||
+                          (separator == drive + 2 && s[separator] == '\\' && s[drive + 1] == ':');
+    return Make(s.p, belongsToDrive ? separator + 1 : separator);
 }
 
 template <class C>

@@ -31,7 +31,8 @@ bool IsAbsolutePathW(const String& path);
 int LastSeparator(const String& path);
 int LastSeparatorW(const String& path);
 
-// The text before the last separator, keeping it for "X:" and "X:\".
+// The text before the last '\' (or the first ':'), keeping it for "X:" and
+// "X:\"; a ';' belongs to the names, as in FileNamePart.
 String DirectoryPart(const String& path);
 String DirectoryPartW(const String& path);
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Allocator.h"
+#include "core/Fatal.h"
 #include "core/IndexedCollection.h"
 #include "core/SortByPosition.h"
 
@@ -151,6 +152,8 @@ private:
     {
         if (n <= 0)
             return nullptr;
+        // The block's size must fit in a size_t, as String's capacity does.
+        CORE_CHECK(static_cast<std::size_t>(n) <= (SIZE_MAX - kHeader) / sizeof(T));
         auto* raw = static_cast<unsigned char*>(CoreRealloc(nullptr, kHeader + sizeof(T) * n));
         *reinterpret_cast<std::int32_t*>(raw + kHeader - 4) = n;
         T* elements = reinterpret_cast<T*>(raw + kHeader);

@@ -1,6 +1,7 @@
 #include "engine/CommandLine.h"
 
 #include "core/Fatal.h"
+#include "core/Paths.h"
 #include "core/Win32.h"
 #include "session/StartupSettings.h"
 
@@ -70,6 +71,9 @@ bool ApplySwitch(String& rest, StartupSettings& settings)
         settings.automaticMode = true;
     } else if (rest.StripPrefixNoCaseW(L"D:")) {
         RemoveSurroundingQuotes(rest);
+        // Relative to the current directory, once, before any path is built on it.
+        if (!rest.IsEmpty() && !IsAbsolutePathW(rest))
+            rest = FullPathNameW(rest);
         settings.directoryOverride.Take(rest);
         settings.directoryOverrideNarrow.Free();
         String::ToMarkedNarrow(settings.directoryOverride.DataW(), settings.directoryOverrideNarrow, CP_ACP);

@@ -2,6 +2,7 @@
 
 #include "core/Win32.h"
 
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -35,8 +36,12 @@ String FileVersionText(const String& path)
     if (!VerQueryValueW(resource.data(), query.DataW(), &entry, &length) || length == 0)
         return String();
 
+    // length counts characters, the terminator included when there is one;
+    // a value may also come without it.
+    const wchar_t* text = static_cast<const wchar_t*>(entry);
+    const int characters = static_cast<int>(wcsnlen(text, length));
     String version;
-    String::WideToMulti(static_cast<const wchar_t*>(entry), kWholeText, version, -1, "?");
+    String::WideToMulti(text, characters, version, -1, "?");
     version.ReplaceAll(",", ".");
     version.Trim();
     return version;

@@ -14,6 +14,8 @@
 #include "session/SequenceState.h"
 #include "session/StringTable.h"
 #include "session/UninstallList.h"
+#include "uninstall/RecordReader.h"
+#include "uninstall/RecordedValue.h"
 
 namespace {
 
@@ -93,7 +95,7 @@ void FindPreviousInstallation()
     if (OpenUninstallKeyForReading(key, settings.uninstallKeyName)) {
         sequence.previousLocation = ReadUninstallValue(key, L"InstallLocation");
         sequence.oldVersion = MarkedOfWide(ReadUninstallValue(key, L"DisplayVersion"));
-        sequence.previousSharedFiles = ReadUninstallValue(key, L"SharedFiles");
+        sequence.previousSharedFiles = ReadRecordNarrow(key, L"SharedFiles");
         sequence.previousStartMenu = ReadUninstallValue(key, L"ProductStartMenu");
     }
     const String locationValue = WideOfMarked(settings.script.previousLocationValue);

@@ -1,6 +1,7 @@
 // The products' keys under HKEY_LOCAL_MACHINE
 // "Software\Microsoft\Windows\CurrentVersion\Uninstall", opened for reading
-// in the product's registry view.
+// in the process's own registry view, where the record is written and the
+// uninstaller opens it; and the registry values the script names.
 #pragma once
 
 #include "core/RegistryKey.h"
@@ -12,11 +13,8 @@ bool OpenUninstallKeyForReading(RegistryKey& key, const String& name);
 // A string value cut to 4096 characters.
 String ReadUninstallValue(const RegistryKey& key, const wchar_t* name);
 
-// A value path with its root prefix in the form "\HKLM\" (a path given as
-// "HKLM\..." gains the leading backslash).
-String FullRegistryValuePath(const String& valuePathW);
-
-// A registry value by its full path: a root ("HKLM\" or "\HKLM\" and the
-// other prefixes), the key path, and the value name after the last "\".
-// Empty when the key or the value is missing.
+// A registry value by its full path, in the product's registry view: a root
+// ("HKLM\" or "\HKLM\" and the other prefixes), the key path, and the value
+// name after the last "\". Cut to 4096 characters; empty when the key or the
+// value is missing.
 String ReadRegistryValueAt(const String& valuePathW);

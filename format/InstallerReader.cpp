@@ -13,9 +13,9 @@ Code readInstaller(ByteView file, InstallerContents& contents)
     if (Code code = locateSetupSection(file, file.size(), contents.section); code != Code::Ok)
         return code;
     const SetupSection& section = contents.section;
-    // As the loader maps it: the section's raw bytes, as far as the file holds them.
-    ByteView archive =
-        file.subspan(section.rawOffset, std::min<size_t>(section.rawSize, file.size() - section.rawOffset));
+    // As the loader maps it: the section's bytes, as far as the file holds them.
+    ByteView archive = file.subspan(section.rawOffset,
+                                    std::min<size_t>(section.mappedSize(), file.size() - section.rawOffset));
 
     ArchiveReader reader;
     Code code = reader.open(archive);
@@ -26,9 +26,12 @@ Code readInstaller(ByteView file, InstallerContents& contents)
     if (code != Code::Ok)
         return code;
     const uint64_t productFlags = contents.script.productFlags;
-    code = uninstallerImage(file, section, reader.header(), productFlags, contents.uninstallerImage);
+    code = uninstallerImage(installerFileParts(file, section), section, reader.header(), productFlags,
+                            contents.uninstallerImage);
     if (code != Code::Ok)
         return code;
+    if (!(reader.header().productFlags2 & product_flag2::StripSetupSection))
+        contents.uninstallerImage.assign(file.begin(), file.end());
 
     const bool compressed = (productFlags & product_flag::CompressedDataBlocks) != 0;
     if (contents.script.dataAreaInFile != 0) {

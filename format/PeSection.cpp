@@ -51,6 +51,7 @@ Code locateSetupSection(ByteView head, uint64_t fileSize, SetupSection& section)
         section.sectionCount = count;
         section.tableOffset = table;
         section.entryOffset = entry;
+        section.virtualSize = loadU32(head, entry + kSectionVirtualSizeField);
         section.virtualAddress = loadU32(head, entry + kSectionVirtualAddressField);
         section.rawSize = loadU32(head, entry + kSectionRawSizeField);
         section.rawOffset = loadU32(head, entry + kSectionRawOffsetField);

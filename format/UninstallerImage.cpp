@@ -17,25 +17,39 @@ bool stubHoldsHeaders(const SetupSection& section)
     return std::max(section.tableEnd(), headerFieldsEnd) <= section.rawOffset;
 }
 
-}  // namespace
-
-uint32_t stubChecksum(ByteView file, const SetupSection& section)
+uint64_t sectionEnd(const SetupSection& section)
 {
-    const size_t start = static_cast<size_t>(section.peOffset) + kStubChecksumStart;
-    const size_t end = std::min<size_t>(section.rawOffset, file.size());
-    return start < end ? checksum(file.subspan(start, end - start)) : checksum({});
+    return static_cast<uint64_t>(section.rawOffset) + section.rawSize;
 }
 
-Code stripSetupSection(ByteView file, const SetupSection& section, Bytes& image)
+}  // namespace
+
+InstallerFileParts installerFileParts(ByteView file, const SetupSection& section)
 {
-    if (section.rawOffset > file.size() || !stubHoldsHeaders(section))
+    InstallerFileParts parts;
+    parts.fileSize = file.size();
+    parts.stub = file.first(std::min<size_t>(section.rawOffset, file.size()));
+    if (sectionEnd(section) <= file.size())
+        parts.tail = file.subspan(static_cast<size_t>(sectionEnd(section)));
+    return parts;
+}
+
+uint32_t stubChecksum(ByteView stub, const SetupSection& section)
+{
+    const size_t start = static_cast<size_t>(section.peOffset) + kStubChecksumStart;
+    const size_t end = std::min<size_t>(section.rawOffset, stub.size());
+    return start < end ? checksum(stub.subspan(start, end - start)) : checksum({});
+}
+
+Code stripSetupSection(const InstallerFileParts& parts, const SetupSection& section, Bytes& image)
+{
+    if (parts.stub.size() < section.rawOffset || !stubHoldsHeaders(section))
         return Code::StubUnreadable;
-    const uint64_t sectionEnd = static_cast<uint64_t>(section.rawOffset) + section.rawSize;
-    if (sectionEnd > file.size())
+    if (sectionEnd(section) > parts.fileSize || parts.tail.size() != parts.fileSize - sectionEnd(section))
         return Code::AfterSectionUnreadable;
 
-    image.assign(file.begin(), file.begin() + section.rawOffset);
-    image.insert(image.end(), file.begin() + static_cast<ptrdiff_t>(sectionEnd), file.end());
+    image.assign(parts.stub.begin(), parts.stub.begin() + section.rawOffset);
+    image.insert(image.end(), parts.tail.begin(), parts.tail.end());
 
     const uint32_t pe = section.peOffset;
     storeU16(image, pe + kSectionCountField, static_cast<uint16_t>(section.sectionCount - 1));
@@ -53,19 +67,18 @@ Code stripSetupSection(ByteView file, const SetupSection& section, Bytes& image)
     return Code::Ok;
 }
 
-Code uninstallerImage(ByteView file, const SetupSection& section, const ArchiveHeader& header,
-                      uint64_t productFlags, Bytes& image)
+Code uninstallerImage(const InstallerFileParts& parts, const SetupSection& section,
+                      const ArchiveHeader& header, uint64_t productFlags, Bytes& image)
 {
-    if (section.rawOffset > file.size())
+    image.clear();
+    if (parts.stub.size() < section.rawOffset)
         return Code::StubUnreadable;
     if ((productFlags & product_flag::CheckStubChecksum) &&
-        stubChecksum(file, section) != header.stubChecksum)
+        stubChecksum(parts.stub, section) != header.stubChecksum)
         return Code::StubChecksumMismatch;
-    if (!(header.productFlags2 & product_flag2::StripSetupSection)) {
-        image.assign(file.begin(), file.end());
+    if (!(header.productFlags2 & product_flag2::StripSetupSection))
         return Code::Ok;
-    }
-    return stripSetupSection(file, section, image);
+    return stripSetupSection(parts, section, image);
 }
 
 }  // namespace format

@@ -3,6 +3,7 @@
 #include "core/BlockFile.h"
 #include "core/Paths.h"
 #include "format/ProductFlags.h"
+#include "integration/GuardedStep.h"
 #include "session/InstallSettings.h"
 #include "session/SequenceState.h"
 #include "session/UninstallList.h"
@@ -51,13 +52,16 @@ void WriteNumberedTexts(const std::vector<format::Bytes>& texts, const wchar_t* 
 void CopyDocuments()
 {
     const format::Script& script = Installation().script;
-    if ((script.productFlags & format::product_flag::SaveBackgroundBitmap) &&
-        !script.backgroundBitmap.empty())
-        WriteDocument(CombineW(Sequence().uninstallDir, String(L"Installer Background.BMP")),
-                      script.backgroundBitmap);
-    if (script.productFlags & format::product_flag::CopyReadmes)
-        WriteNumberedTexts(script.readmeTexts, L"readme");
-    if (script.productFlags & format::product_flag::CopyLicences)
-        WriteNumberedTexts(script.licenceTexts, L"eula");
+    auto copy = [&] {
+        if ((script.productFlags & format::product_flag::SaveBackgroundBitmap) &&
+            !script.backgroundBitmap.empty())
+            WriteDocument(CombineW(Sequence().uninstallDir, String(L"Installer Background.BMP")),
+                          script.backgroundBitmap);
+        if (script.productFlags & format::product_flag::CopyReadmes)
+            WriteNumberedTexts(script.readmeTexts, L"readme");
+        if (script.productFlags & format::product_flag::CopyLicences)
+            WriteNumberedTexts(script.licenceTexts, L"eula");
+    };
+    RunGuarded(copy, "Crash while copying the documents.\r\n");
     SetProgress(kProgressAfterCopies);
 }

@@ -3,6 +3,7 @@
 #include "core/FileErrors.h"
 #include "core/RegistryKey.h"
 #include "format/ProductFlags.h"
+#include "integration/GuardedStep.h"
 #include "integration/ProductKey.h"
 #include "integration/RegistryLine.h"
 #include "integration/RegistryValueData.h"
@@ -102,11 +103,14 @@ void ApplyRegistryList(bool installDirRemovable)
     if (installDirRemovable && (settings.productFlags2 & format::product_flag2::NoRegistryOnRemovableMedia))
         return;
     const REGSAM access = RegistryAccessFor(settings.script.bitness);
-    if (!settings.script.productRegistry.empty()) {
-        const String name(settings.script.productRegistry.data(),
-                          static_cast<int>(settings.script.productRegistry.size()));
-        CreateProductKey(name, access);
-    }
-    const std::string& lines = settings.script.registryEntries;
-    ApplyRegistryLines(String(lines.data(), static_cast<int>(lines.size())), access);
+    auto apply = [&] {
+        if (!settings.script.productRegistry.empty()) {
+            const String name(settings.script.productRegistry.data(),
+                              static_cast<int>(settings.script.productRegistry.size()));
+            CreateProductKey(name, access);
+        }
+        const std::string& lines = settings.script.registryEntries;
+        ApplyRegistryLines(String(lines.data(), static_cast<int>(lines.size())), access);
+    };
+    RunGuarded(apply, "Crash while writing the registry entries.\r\n");
 }

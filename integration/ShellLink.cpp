@@ -4,6 +4,7 @@
 #include "core/OsVersion.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
+#include "integration/GuardedStep.h"
 #include "session/Variables.h"
 
 #include <objidl.h>
@@ -31,10 +32,9 @@ void SetErrorFromResult(HRESULT result)
                                                             : static_cast<DWORD>(result));
 }
 
-bool SaveLink(const String& path, const String& target, const String& arguments, const String& workingDir,
-              const String& icon, int flags)
+HRESULT WriteLink(const String& path, const String& target, const String& arguments, const String& workingDir,
+                  const String& icon, int flags)
 {
-    const HRESULT initialised = CoInitialize(nullptr);
     IShellLinkW* link = nullptr;
     HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                       reinterpret_cast<void**>(&link));
@@ -58,6 +58,19 @@ bool SaveLink(const String& path, const String& target, const String& arguments,
         }
         link->Release();
     }
+    return result;
+}
+
+// The shell's link object is foreign code: a fault inside it fails this
+// link and is reported, and the installation goes on.
+bool SaveLink(const String& path, const String& target, const String& arguments, const String& workingDir,
+              const String& icon, int flags)
+{
+    const HRESULT initialised = CoInitialize(nullptr);
+    HRESULT result = E_UNEXPECTED;
+    auto write = [&] { result = WriteLink(path, target, arguments, workingDir, icon, flags); };
+    if (!RunGuarded(write, "Crash while creating a shortcut.\r\n"))
+        result = E_UNEXPECTED;
     if (SUCCEEDED(initialised))
         CoUninitialize();
     if (FAILED(result))

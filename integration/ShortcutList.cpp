@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "format/ProductFlags.h"
 #include "integration/DesktopFolder.h"
+#include "integration/GuardedStep.h"
 #include "integration/PreparedShortcut.h"
 #include "integration/RemovableMedia.h"
 #include "integration/ShellLink.h"
@@ -122,8 +123,12 @@ void ProcessShortcutList()
     if ((settings.productFlags2 & format::product_flag2::ProductNameAsDesktopFolder) && folderName.IsEmpty())
         folderName = settings.productNameW;
     DesktopFolder desktopFolder(folderName);
+    // Each entry under its own guard: a fault abandons that entry only.
     for (const ShortcutEntry& entry : list) {
-        ShortcutWriter writer(entry, desktopFolder);
-        writer.WriteAll();
+        auto write = [&] {
+            ShortcutWriter writer(entry, desktopFolder);
+            writer.WriteAll();
+        };
+        RunGuarded(write, "Crash while creating shortcuts.\r\n");
     }
 }

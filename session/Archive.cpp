@@ -61,7 +61,8 @@ void SetupArchive::Open(const String& ownPath, const void* image)
     Check(reader_.open(MappedSection(image)), Header());
 }
 
-// The section's bytes in the mapped image, as far as the image reaches.
+// The section's bytes in the mapped image: what the loader mapped of it (no
+// further than its virtual size), as far as the image reaches.
 format::ByteView SetupArchive::MappedSection(const void* image) const
 {
     const auto* base = static_cast<const std::uint8_t*>(image);
@@ -69,31 +70,36 @@ format::ByteView SetupArchive::MappedSection(const void* image) const
     const std::uint32_t imageSize = LoadU32(base + peOffset + format::kImageSizeField);
     if (section_.virtualAddress >= imageSize)
         return {};
-    return {base + section_.virtualAddress, std::min(section_.rawSize, imageSize - section_.virtualAddress)};
+    return {base + section_.virtualAddress,
+            std::min(section_.mappedSize(), imageSize - section_.virtualAddress)};
 }
 
+// Exactly `count` bytes from `offset`, or none when they cannot be read.
+format::Bytes SetupArchive::ReadPart(std::uint64_t offset, std::uint64_t count)
+{
+    format::Bytes part(static_cast<std::size_t>(count));
+    if (!file_.ReadAt(offset, part.data(), part.size()))
+        part.clear();
+    return part;
+}
+
+// Only the stub and, for a stripped image, the bytes after the section are
+// read: the archive itself is never read twice.
 void SetupArchive::BuildUninstallerImage(std::uint64_t productFlags)
 {
     const format::ArchiveHeader& header = Header();
     uninstaller_ = UninstallerImage();
-    if (header.productFlags2 & format::product_flag2::StripSetupSection) {
-        OwnFile::View view(file_);
-        if (!view.Data())
-            CorruptInstaller(format::number(format::Code::StubUnreadable));
-        const format::ByteView whole(view.Data(), static_cast<std::size_t>(file_.Size()));
-        Check(format::uninstallerImage(whole, section_, header, productFlags, uninstaller_.strippedBytes),
-              header);
-        uninstaller_.wholeOwnFile = false;
-        uninstaller_.size = uninstaller_.strippedBytes.size();
-        return;
-    }
-    format::Bytes stub(section_.rawOffset);
-    if (!file_.ReadAt(0, stub.data(), stub.size()))
-        CorruptInstaller(format::number(format::Code::StubUnreadable));
-    if ((productFlags & format::product_flag::CheckStubChecksum) &&
-        format::stubChecksum(stub, section_) != header.stubChecksum)
-        CorruptInstaller(format::number(format::Code::StubChecksumMismatch));
-    uninstaller_.size = file_.Size();
+    const bool stripped = (header.productFlags2 & format::product_flag2::StripSetupSection) != 0;
+    const std::uint64_t size = file_.Size();
+    const format::Bytes stub = ReadPart(0, std::min<std::uint64_t>(section_.rawOffset, size));
+    const std::uint64_t sectionEnd = static_cast<std::uint64_t>(section_.rawOffset) + section_.rawSize;
+    const format::Bytes tail =
+        stripped && sectionEnd <= size ? ReadPart(sectionEnd, size - sectionEnd) : format::Bytes();
+    Check(format::uninstallerImage({stub, tail, size}, section_, header, productFlags,
+                                   uninstaller_.strippedBytes),
+          header);
+    uninstaller_.wholeOwnFile = !stripped;
+    uninstaller_.size = stripped ? uninstaller_.strippedBytes.size() : size;
 }
 
 void SetupArchive::OpenDataArea(bool fromFile, bool compressed)

@@ -48,6 +48,7 @@ public:
 
 private:
     format::ByteView MappedSection(const void* image) const;
+    format::Bytes ReadPart(std::uint64_t offset, std::uint64_t count);
 
     OwnFile file_;
     format::SetupSection section_;

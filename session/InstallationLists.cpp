@@ -10,6 +10,7 @@ void ClearInstallationLists()
 {
     FileInstallationLists& lists = InstallationLists();
     lists.sharedFiles.Clear();
+    lists.countedSharedFiles.Free();
     lists.comServers.Clear();
     lists.typeLibraries.Clear();
     lists.drivers.Clear();

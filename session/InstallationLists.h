@@ -34,6 +34,9 @@ struct FileInstallationLists {
     Array<String> drivers;        // wide INF paths, installed after all files
     Array<ShortcutEntry> shortcuts;
     String productFonts;        // `ProductFonts`: "\"name\" \"file\" " per font
+    // `SharedFiles`: the entries that hold a reference count, each quoted,
+    // separated by ";"; filled when the counts are taken after the files.
+    String countedSharedFiles;
     bool fontsChanged = false;  // a font was registered: the font change is announced
     // Lines of the uninstall record, narrow: "[MSI]" packages to remove with
     // the product ("\"package\",level"), "[INF]" installed driver files,

@@ -27,12 +27,13 @@ int CompareRecordDates(const format::DateFields& a, const format::DateFields& b)
     const bool bHasDate = b.month != 0;
     if (!aHasDate || !bHasDate)
         return Sign(static_cast<int>(!aHasDate) - static_cast<int>(!bHasDate));
+    // Widened first: the fields come from the archive and may hold any i32.
     if (a.year != b.year)
-        return Sign(a.year - b.year);
+        return Sign(static_cast<long long>(a.year) - b.year);
     if (a.month != b.month)
-        return Sign(a.month - b.month);
+        return Sign(static_cast<long long>(a.month) - b.month);
     if (a.day != b.day)
-        return Sign(a.day - b.day);
+        return Sign(static_cast<long long>(a.day) - b.day);
     const bool aHasTime = a.hour >= 0;
     const bool bHasTime = b.hour >= 0;
     if (!aHasTime || !bHasTime)

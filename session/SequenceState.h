@@ -17,7 +17,7 @@ struct SequenceState {
     String previousLocation;                 // wide `InstallLocation`, or the value of script field 30
     bool previousInstallationFound = false;  // the previous location is an existing directory
     String oldVersion;                       // narrow `DisplayVersion` of the installation being replaced
-    String previousSharedFiles;              // wide `SharedFiles` of the Uninstall key
+    String previousSharedFiles;              // narrow `SharedFiles` of the Uninstall key, as written
     String previousStartMenu;                // wide `ProductStartMenu` of the Uninstall key
 
     // Set only when the old and the new version were compared.

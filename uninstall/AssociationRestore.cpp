@@ -7,6 +7,9 @@
 
 #include <shlobj.h>
 
+#include <cwchar>
+#include <vector>
+
 namespace {
 
 // A key opened below another, never created; closed with the object.
@@ -44,15 +47,18 @@ bool RestoreDefault(HKEY key, const String& backupName)
 {
     if (!key)
         return false;
-    wchar_t data[4096];
-    DWORD size = sizeof data - sizeof(wchar_t);
+    // Sized by the value itself: a backup of any length comes back whole.
+    DWORD size = 0;
     DWORD type = 0;
-    if (RegQueryValueExW(key, backupName.DataW(), nullptr, &type, reinterpret_cast<BYTE*>(data), &size) !=
-        ERROR_SUCCESS)
+    if (RegQueryValueExW(key, backupName.DataW(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return false;
+    std::vector<wchar_t> data(size / sizeof(wchar_t) + 1, L'\0');
+    if (RegQueryValueExW(key, backupName.DataW(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                         &size) != ERROR_SUCCESS)
         return false;
     data[size / sizeof(wchar_t)] = 0;
-    RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
-                   static_cast<DWORD>((wcslen(data) + 1) * sizeof(wchar_t)));
+    RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                   static_cast<DWORD>((wcslen(data.data()) + 1) * sizeof(wchar_t)));
     RegDeleteValueW(key, backupName.DataW());
     return true;
 }

@@ -65,8 +65,7 @@ void WriteUninstallerAndKey()
     record.sharedPath = MarkedOfWide(sequence.sharedDir);
     FileInstallationLists& lists = InstallationLists();
     record.productFonts = lists.productFonts;
-    for (int i = 0; i < lists.sharedFiles.Count(); ++i)
-        record.sharedFiles.AddCopy(lists.sharedFiles.At(i));
+    record.sharedFiles = lists.countedSharedFiles;
     record.installedBytes = sequence.estimatedSize;
     record.localisedTitle = Text(kBackgroundTitle);
     WriteUninstallKey(record);

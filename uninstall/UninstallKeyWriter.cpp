@@ -13,6 +13,7 @@
 #include "session/UninstallList.h"
 #include "session/Variables.h"
 #include "uninstall/RecordValueText.h"
+#include "uninstall/RecordedValue.h"
 #include "uninstall/UninstallKeyPath.h"
 
 namespace {
@@ -63,18 +64,6 @@ String QuotedCommand(const String& uninstallerPath, const wchar_t* middle, const
 String UninstallCommand(const UninstallKeyRecord& record)
 {
     return QuotedCommand(record.uninstallerPath, L" ", record.uninstallName);
-}
-
-String SharedFilesText(const Array<String>& sharedFiles)
-{
-    Array<String> files = sharedFiles;  // the collections give access to their items only when not const
-    String text;
-    for (int i = 0; i < files.Count(); ++i) {
-        if (i > 0)
-            text.AppendChar(';');
-        text.AppendAll("\"", files.At(i).Data(), "\"", nullptr);
-    }
-    return text;
 }
 
 bool WriteProductIcon(const String& uninstallDir, const format::Bytes& icon, String& path)
@@ -193,17 +182,12 @@ void WriteScriptValue(RegistryKey& key, const format::UninstallValue& entry)
         key.Close();
 }
 
-void WriteInstallationFolderValue(const std::string& valuePath, const String& installDir)
+// In the product's registry view, where the next installation reads it and
+// the uninstaller deletes it.
+void WriteInstallationFolderValue(const InstallSettings& settings, const String& installDir)
 {
-    String path = WidePath(Narrow(valuePath));
-    const int separator = path.FindLastCharW(L'\\');
-    if (path.IsEmpty() || separator < 0)
-        return;
-    String valueName = path.MidW(separator + 1);
-    path.SetLengthW(separator);
-    RegistryKey key;
-    if (key.OpenPath(path.DataW()) == RegistryFailed ||
-        !key.WriteStringW(valueName.DataW(), installDir.DataW(), RegistryWideData))
+    const String path = WidePath(Narrow(settings.script.previousLocationValue));
+    if (!WriteRecordedValue(path, installDir, RegistryAccessFor(settings.script.bitness)))
         ReportValueFailure(NarrowPath(path));
 }
 
@@ -237,7 +221,7 @@ void WriteFixedValues(RegistryKey& key, const UninstallKeyRecord& record, const 
     values.Narrow(L"ProductFlags2", String::FromInt(static_cast<std::int32_t>(settings.productFlags2)));
     values.Narrow(L"UninstallBatch1", Narrow(s.uninstallBatch1), RegistryDeleteEmpty);
     values.Narrow(L"UninstallBatch2", Narrow(s.uninstallBatch2), RegistryDeleteEmpty);
-    values.Narrow(L"SharedFiles", SharedFilesText(record.sharedFiles), RegistryDeleteEmpty);
+    values.Narrow(L"SharedFiles", record.sharedFiles, RegistryDeleteEmpty);
     values.Narrow(L"UninstallSubdir", Narrow(s.uninstallSubdir), RegistryDeleteEmpty);
     values.Dword(L"ShortcutMode", s.shortcutMode, RegistryDeleteEmpty);
     values.Narrow(L"NotifyURL", Narrow(s.notifyUninstallUrl), RegistryDeleteEmpty);
@@ -283,7 +267,7 @@ void WriteUninstallKey(const UninstallKeyRecord& record)
             saved = key.ReadStringW(L"UninstallString").Equals(UninstallCommand(record));
     }
     if (!settings.script.previousLocationValue.empty())
-        WriteInstallationFolderValue(settings.script.previousLocationValue, record.installDir);
+        WriteInstallationFolderValue(settings, record.installDir);
     if (!saved)
         ReportUnsavedRecord(error);
 }

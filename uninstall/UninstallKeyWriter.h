@@ -3,7 +3,6 @@
 // uninstaller, the background window's look and the product-defined values.
 #pragma once
 
-#include "core/Array.h"
 #include "core/String.h"
 
 #include <cstdint>
@@ -11,15 +10,15 @@
 // What the installation knows at its end; the script's own values come
 // from Installation().
 struct UninstallKeyRecord {
-    String uninstallName;       // wide key name
-    String uninstallerPath;     // wide
-    String installerPath;       // wide: the program that installed (InstallSource)
-    String installDir;          // wide
-    String uninstallDir;        // wide: where "product.ico" goes
-    String startMenuFolder;     // wide: the chosen folder, relative to Programs
-    String sharedPath;          // narrow: folder of the shared files
-    String productFonts;        // narrow: "\"name\" \"file\" " per font
-    Array<String> sharedFiles;  // narrow paths, each with its marker
+    String uninstallName;    // wide key name
+    String uninstallerPath;  // wide
+    String installerPath;    // wide: the program that installed (InstallSource)
+    String installDir;       // wide
+    String uninstallDir;     // wide: where "product.ico" goes
+    String startMenuFolder;  // wide: the chosen folder, relative to Programs
+    String sharedPath;       // narrow: folder of the shared files
+    String productFonts;     // narrow: "\"name\" \"file\" " per font
+    String sharedFiles;      // narrow `SharedFiles`: the counted entries, quoted, ";"-separated
     std::uint64_t installedBytes = 0;
     bool backgroundBitmapLoaded = false;
     String localisedTitle;  // wide: the background title when no fixed one is set

@@ -9,7 +9,9 @@
 #include "tests/support/CraftedPaths.h"
 #include "tests/support/ProgramRun.h"
 
+#include "format/ByteWriter.h"
 #include "format/Codes.h"
+#include "format/PeSection.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,31 @@ TEST(StubChecksum, MismatchShowsTheLocalisedText)
     options.faults = {WriterFault::StubChecksumWrong};
     ExpectOneErrorBox(Crafted(contents, options),
                       {L"Sample Setup", L"Sample Sample is damaged (code 40, 100%)"});
+}
+
+}  // namespace
+
+namespace {
+
+// The loader maps a section no further than its virtual size: an archive
+// that runs past it is not there for the engine, which reports it corrupt
+// instead of reading what follows the section in memory.
+TEST(SectionVirtualSize, BoundsTheArchive)
+{
+    const std::wstring path = Crafted(SampleProduct(), SmallBlocks());
+    format::Bytes file = ReadWholeFile(path);
+    format::SetupSection section;
+    ASSERT_EQ(format::locateSetupSection(file, file.size(), section), format::Code::Ok);
+    format::storeU32(file, section.entryOffset + format::kSectionVirtualSizeField, 0x40);
+    ASSERT_TRUE(WriteWholeFile(path, file));
+
+    ProgramResult run = RunProgram(L"\"" + path + L"\"");
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 1u);
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    EXPECT_EQ(run.dialogs[0].caption, L"Error");
+    EXPECT_EQ(run.dialogs[0].text.rfind(L"This installation program is corrupt.", 0), 0u)
+        << run.dialogs[0].text;
 }
 
 }  // namespace

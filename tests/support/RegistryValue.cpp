@@ -1,5 +1,7 @@
 #include "tests/support/RegistryValue.h"
 
+#include <cstring>
+
 std::wstring StoredValue::Text() const
 {
     std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
@@ -8,11 +10,20 @@ std::wstring StoredValue::Text() const
     return text;
 }
 
-StoredValue ReadStoredValue(HKEY root, const std::wstring& subKey, const wchar_t* name)
+long long StoredValue::Dword() const
+{
+    DWORD number = 0;
+    if (type != REG_DWORD || bytes.size() != sizeof number)
+        return -1;
+    memcpy(&number, bytes.data(), sizeof number);
+    return number;
+}
+
+StoredValue ReadStoredValue(HKEY root, const std::wstring& subKey, const wchar_t* name, REGSAM view)
 {
     StoredValue value;
     HKEY key;
-    if (RegOpenKeyExW(root, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(root, subKey.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS)
         return value;
     DWORD size = 0;
     if (RegQueryValueExW(key, name, nullptr, &value.type, nullptr, &size) == ERROR_SUCCESS) {

@@ -11,6 +11,10 @@ struct StoredValue {
     std::string bytes;
     // The text of a string value, without its terminating zero.
     std::wstring Text() const;
+    // The number of a REG_DWORD value, or -1 for any other value or none.
+    long long Dword() const;
 };
 
-StoredValue ReadStoredValue(HKEY root, const std::wstring& subKey, const wchar_t* name);
+// view: 0 for the process's own registry view, or KEY_WOW64_64KEY /
+// KEY_WOW64_32KEY.
+StoredValue ReadStoredValue(HKEY root, const std::wstring& subKey, const wchar_t* name, REGSAM view = 0);

@@ -92,6 +92,32 @@ TEST(Allocator, ReleaserThatAlwaysClaimsSuccessEndsInBadAllocation)
     EXPECT_EQ(releaser.calls, 100);
 }
 
+// Object allocations keep the same limit: after 100 attempts whose releases
+// did not help, the allocation-failure exception, never more attempts.
+class ClaimingReleaser final : public MemoryReleaser {
+public:
+    bool ReleaseMemory() override { return ++calls <= 200; }
+    int calls = 0;
+};
+
+TEST(AllocatorDeath, ObjectAllocationGivesUpAfterOneHundredAttempts)
+{
+    EXPECT_EXIT(
+        {
+            ClaimingReleaser releaser;
+            RegisterReleaser(&releaser);
+            try {
+                volatile std::size_t size = kImpossible;
+                char* volatile block = new char[size];
+                delete[] block;
+            } catch (const std::bad_alloc&) {
+                std::exit(releaser.calls == 100 ? 7 : 8);
+            }
+            std::exit(9);
+        },
+        testing::ExitedWithCode(7), "");
+}
+
 TEST(Allocator, UnregisteredReleaserIsNotCalled)
 {
     CountingReleaser releaser(false);

@@ -196,3 +196,19 @@ TEST(ArrayTest, AtOutsideTheElementsIsFatalWithTheBoundsMessage)
         ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(CapturedFatalMessage(), "Vector<class String>[3]\r\nmax_index = 2");
 }
+
+namespace {
+
+TEST(ArrayDeath, CapacityBeyondTheAddressSpaceIsInternalFatalError)
+{
+    EXPECT_EXIT(
+        {
+            StartFatalCapture();
+            Array<String> texts;
+            texts.Reserve(0x55555556);  // half again for the slack: over 2^32 bytes of slots
+        },
+        testing::ExitedWithCode(1), "Internal Fatal Error");
+    EXPECT_EQ(CapturedFatalMessage().rfind("Internal Fatal Error\r\nModule: mw_core\r\nLine: ", 0), 0u);
+}
+
+}  // namespace

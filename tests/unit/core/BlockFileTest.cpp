@@ -102,6 +102,8 @@ TEST_F(BlockFileTest, ReadOnlyFileOpenedForWritingGives13)
     EXPECT_EQ(file.Open(path, BlockFile::OpenExisting | BlockFile::WideName), FileReadOnly);
     EXPECT_EQ(file.Open(path, kReadOnlyAccess), FileOk);
     file.Close();
+    // Creating it anew finds it there first, as Windows does.
+    EXPECT_EQ(file.Open(path, BlockFile::CreateNew | BlockFile::WideName), FileAlreadyExists);
     SetFileAttributesW(path.DataW(), FILE_ATTRIBUTE_NORMAL);
 }
 

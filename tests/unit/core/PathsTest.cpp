@@ -78,8 +78,11 @@ const SplitCase kSplitCases[] = {
     {"file.txt", -1, "", "file.txt", 4},
     {"\\\\server\\share\\f", 14, "\\\\server\\share", "f", -1},
     {"C:\\a.b\\noext", 6, "C:\\a.b", "noext", -1},
-    {"C:\\x\\a;C:\\y\\b", 4, "C:\\x", "b", -1},
-    {"\"C:\\x;y\\a\";C:\\z\\b", 7, "\"C:\\x;y", "b", -1},
+    // A path list: its first path ends the search for the last separator;
+    // the folder of one path keeps a ";" of its names.
+    {"C:\\x\\a;C:\\y\\b", 4, "C:\\x\\a;C:\\y", "b", -1},
+    {"\"C:\\x;y\\a\";C:\\z\\b", 7, "\"C:\\x;y\\a\";C:\\z", "b", -1},
+    {"C:\\R&D; x\\f;g", 2, "C:\\R&D; x", "f;g", -1},
     {"|C:\\f", 3, "|C:\\", "f", -1},
 };
 

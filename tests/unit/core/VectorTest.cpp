@@ -101,3 +101,25 @@ TEST(VectorTest, AtOutsideTheElementsIsFatalWithTheBoundsMessage)
         EXPECT_EQ(CapturedFatalMessage(), c.message);
     }
 }
+
+namespace {
+
+struct Kilobyte {
+    char bytes[1024];
+};
+
+// A count whose block size does not fit the address space is an internal
+// fatal error, as for String, never a block too small for its elements.
+TEST(VectorDeath, CountBeyondTheAddressSpaceIsInternalFatalError)
+{
+    EXPECT_EXIT(
+        {
+            StartFatalCapture();
+            Vector<Kilobyte> blocks;
+            blocks.SetCount(0x400001);  // 4 GiB and one KiB: wraps to one KiB
+        },
+        testing::ExitedWithCode(1), "Internal Fatal Error");
+    EXPECT_EQ(CapturedFatalMessage().rfind("Internal Fatal Error\r\nModule: mw_core\r\nLine: ", 0), 0u);
+}
+
+}  // namespace

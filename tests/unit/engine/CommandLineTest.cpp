@@ -38,6 +38,17 @@ const ParseCase kCases[] = {
          EXPECT_EQ(Wide(s.directoryOverride), L"c:\\a b");
          EXPECT_EQ(Narrow(s.directoryOverrideNarrow), "c:\\a b");
      }},
+    // A relative folder means the one below the current directory, as the
+    // user who typed it sees it; every later path starts from that.
+    {"RelativeDirectoryIsMadeAbsolute", L"setup.exe /d:\"app\\..\\sub dir\"", nullptr,
+     [](const StartupSettings& s) {
+         wchar_t current[MAX_PATH] = {};
+         GetCurrentDirectoryW(MAX_PATH, current);
+         std::wstring expected = current;
+         if (expected.back() != L'\\')
+             expected += L'\\';
+         EXPECT_EQ(Wide(s.directoryOverride), expected + L"sub dir");
+     }},
     {"DashIsASwitchCharacter", L"setup.exe -A", nullptr,
      [](const StartupSettings& s) { EXPECT_TRUE(s.automaticMode); }},
     {"QuotedProgramPathIsSkipped", L"\"C:\\Program Files\\setup.exe\" /a /min", nullptr,

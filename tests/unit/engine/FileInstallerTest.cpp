@@ -455,4 +455,15 @@ TEST_F(FileInstallerTest, KindOutsideTheTableIsTheCorruptInstallerError)
     EXPECT_FALSE(Exists(Product(L"bad.txt")));
 }
 
+// A ";" in the installation folder is part of its name, not the end of a
+// path list: the file's subfolder is created where the file goes.
+TEST_F(FileInstallerTest, SubfolderWithCommandCharactersIsCreated)
+{
+    Sequence().installDir = In(L"50% off & R^D (x)! 'y'; z");
+    ASSERT_TRUE(CreateDirectoryW(Sequence().installDir.DataW(), nullptr));
+    InstallFileRecord(Record("%TEMP% & x\\100% ^!.bin", file_kind::Ordinary));
+    EXPECT_TRUE(Written(In(L"50% off & R^D (x)! 'y'; z\\%TEMP% & x\\100% ^!.bin")));
+    EXPECT_EQ(Summary(), "");
+}
+
 }  // namespace

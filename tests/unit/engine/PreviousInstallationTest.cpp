@@ -4,7 +4,11 @@
 #include "format/ProductFlags.h"
 #include "session/InstallSettings.h"
 #include "session/SequenceState.h"
+#include "core/RegistryKey.h"
+#include "session/InstallLog.h"
 #include "session/UninstallList.h"
+#include "uninstall/FileListRemoval.h"
+#include "uninstall/UninstallKeyWriter.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -74,7 +78,7 @@ TEST_F(PreviousInstallation, UninstallKeyGivesLocationVersionAndNames)
     EXPECT_EQ(Wide(sequence.previousLocation), folder_);
     EXPECT_TRUE(sequence.previousInstallationFound);
     EXPECT_STREQ(sequence.oldVersion.Data(), "1.5");
-    EXPECT_EQ(Wide(sequence.previousSharedFiles), L"Shared");
+    EXPECT_STREQ(sequence.previousSharedFiles.Data(), "Shared");
     EXPECT_EQ(Wide(sequence.previousStartMenu), L"Old Menu");
 }
 
@@ -116,3 +120,75 @@ TEST_F(PreviousInstallation, NothingIsLookedUpWithoutAnUninstallRecord)
 }
 
 }  // namespace
+
+// One path form and one registry view from the writer to the uninstaller:
+// the Uninstall key in the process's own view, the installation-folder
+// value of field 30 (given without its leading backslash) in the product's.
+class WrittenRecord : public PreviousInstallation {
+protected:
+    void TearDown() override
+    {
+        for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY})
+            RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kFallbackKey, view, 0);
+        ClearFailureSummary();
+        PreviousInstallation::TearDown();
+    }
+
+    void WriteRecord(unsigned char bitness)
+    {
+        InstallSettings& settings = Installation();
+        settings.script.bitness = bitness;
+        settings.script.previousLocationValue =
+            "HKLM\\Software\\Palisade Tests\\PreviousInstallationTest\\Path";
+        settings.productFlags2 = format::product_flag2::RemoveLocationValue;
+        UninstallKeyRecord record;
+        record.uninstallName = String("PreviousInstallationTest");
+        record.installDir = String(folder_.c_str());
+        record.uninstallDir = record.installDir;
+        WriteUninstallKey(record);
+    }
+
+    bool ValueIn(REGSAM view) const
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kFallbackKey, 0, KEY_READ | view, &key) != ERROR_SUCCESS)
+            return false;
+        const bool found =
+            RegQueryValueExW(key, L"Path", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+        RegCloseKey(key);
+        return found;
+    }
+};
+
+TEST_F(WrittenRecord, SixtyFourBitProductFindsItsUninstallKey)
+{
+    WriteRecord(1);
+    RunPreInstallChecks();
+    EXPECT_EQ(Wide(Sequence().previousLocation), folder_);
+    EXPECT_TRUE(Sequence().previousInstallationFound);
+}
+
+TEST_F(WrittenRecord, InstallationFolderValueIsWrittenReadAndDeletedInOneView)
+{
+    for (unsigned char bitness : {0, 1}) {
+        const REGSAM productView = bitness == 1 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+        const REGSAM otherView = bitness == 1 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+        WriteRecord(bitness);
+        EXPECT_FALSE(HasFailures()) << FailureSummary().Data();
+        EXPECT_TRUE(ValueIn(productView)) << int(bitness);
+        EXPECT_FALSE(ValueIn(otherView)) << int(bitness);
+
+        RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation");
+        ClearUninstallFileList();
+        RunPreInstallChecks();
+        EXPECT_EQ(Wide(Sequence().previousLocation), folder_) << int(bitness);
+        EXPECT_STREQ(UninstallFileList().Data(),
+                     "!\\HKLM\\Software\\Palisade Tests\\PreviousInstallationTest\\Path\r\n");
+
+        String fileList = UninstallFileList();
+        FileListRemoval removal;
+        RemoveListedFiles(fileList, RegistryAccessFor(bitness), nullptr, removal);
+        EXPECT_FALSE(ValueIn(productView)) << int(bitness);
+        ClearFailureSummary();
+    }
+}

@@ -39,7 +39,7 @@ TEST(StripSetupSection, CutsTheSectionAndFixesTheHeaders)
 {
     const Sample s = sample();
     Bytes image;
-    ASSERT_EQ(stripSetupSection(s.file, s.section, image), Code::Ok);
+    ASSERT_EQ(stripSetupSection(installerFileParts(s.file, s.section), s.section, image), Code::Ok);
     ASSERT_EQ(image.size(), s.file.size() - 0x200);
     EXPECT_EQ(loadU16(image, kPe + kSectionCountField), 2);
     EXPECT_EQ(loadU32(image, kPe + kInitializedDataSizeField), 0x4E00u);
@@ -61,9 +61,11 @@ TEST(StripSetupSection, StubBytesUnreadable)
     Sample s = sample();
     Bytes image;
     s.section.rawOffset = static_cast<uint32_t>(s.file.size() + 1);
-    EXPECT_EQ(stripSetupSection(s.file, s.section, image), Code::StubUnreadable);
+    EXPECT_EQ(stripSetupSection(installerFileParts(s.file, s.section), s.section, image),
+              Code::StubUnreadable);
     s.section.rawOffset = kTable;  // the stub bytes would not hold the section table
-    EXPECT_EQ(stripSetupSection(s.file, s.section, image), Code::StubUnreadable);
+    EXPECT_EQ(stripSetupSection(installerFileParts(s.file, s.section), s.section, image),
+              Code::StubUnreadable);
 }
 
 TEST(StripSetupSection, BytesAfterTheSectionUnreadable)
@@ -71,18 +73,19 @@ TEST(StripSetupSection, BytesAfterTheSectionUnreadable)
     Sample s = sample();
     s.section.rawSize = 0x401;
     Bytes image;
-    EXPECT_EQ(stripSetupSection(s.file, s.section, image), Code::AfterSectionUnreadable);
+    EXPECT_EQ(stripSetupSection(installerFileParts(s.file, s.section), s.section, image),
+              Code::AfterSectionUnreadable);
 }
 
-TEST(UninstallerImage, WholeFileWithoutTheStripFlag)
+TEST(UninstallerImage, NoImageWithoutTheStripFlag)
 {
     const Sample s = sample();
     ArchiveHeader header;
     Bytes image;
-    ASSERT_EQ(uninstallerImage(s.file, s.section, header, 0, image), Code::Ok);
-    EXPECT_EQ(image, s.file);
+    ASSERT_EQ(uninstallerImage(installerFileParts(s.file, s.section), s.section, header, 0, image), Code::Ok);
+    EXPECT_TRUE(image.empty()) << "the uninstaller is the installer file as it is";
     header.productFlags2 = product_flag2::StripSetupSection;
-    ASSERT_EQ(uninstallerImage(s.file, s.section, header, 0, image), Code::Ok);
+    ASSERT_EQ(uninstallerImage(installerFileParts(s.file, s.section), s.section, header, 0, image), Code::Ok);
     EXPECT_EQ(image.size(), s.file.size() - 0x200);
 }
 
@@ -92,11 +95,14 @@ TEST(UninstallerImage, StubChecksumOnlyWithItsFlag)
     ArchiveHeader header;
     header.stubChecksum = stubChecksum(s.file, s.section);
     Bytes image;
-    EXPECT_EQ(uninstallerImage(s.file, s.section, header, product_flag::CheckStubChecksum, image), Code::Ok);
+    EXPECT_EQ(uninstallerImage(installerFileParts(s.file, s.section), s.section, header,
+                               product_flag::CheckStubChecksum, image),
+              Code::Ok);
     ++header.stubChecksum;
-    EXPECT_EQ(uninstallerImage(s.file, s.section, header, product_flag::CheckStubChecksum, image),
+    EXPECT_EQ(uninstallerImage(installerFileParts(s.file, s.section), s.section, header,
+                               product_flag::CheckStubChecksum, image),
               Code::StubChecksumMismatch);
-    EXPECT_EQ(uninstallerImage(s.file, s.section, header, 0, image), Code::Ok);
+    EXPECT_EQ(uninstallerImage(installerFileParts(s.file, s.section), s.section, header, 0, image), Code::Ok);
 }
 
 TEST(UninstallerImage, StubChecksumStartsAfterThePeChecksumField)
@@ -110,6 +116,43 @@ TEST(UninstallerImage, StubChecksumStartsAfterThePeChecksumField)
     s.file[s.section.rawOffset] ^= 0xFF;  // the section is not part of the stub
     s.file[kPe + kStubChecksumStart] ^= 0xFF;
     EXPECT_EQ(stubChecksum(s.file, s.section), before);
+}
+
+// The engine reads only the stub and the tail of its own file; they make the
+// same stripped file as the whole file does, and a tail that is not whole is
+// code 42.
+TEST(UninstallerImage, StubAndTailAloneMakeTheStrippedFile)
+{
+    const Sample s = sample();
+    ArchiveHeader header;
+    header.productFlags2 = product_flag2::StripSetupSection;
+    Bytes fromFile;
+    ASSERT_EQ(uninstallerImage(installerFileParts(s.file, s.section), s.section, header, 0, fromFile),
+              Code::Ok);
+
+    const Bytes stub(s.file.begin(), s.file.begin() + s.section.rawOffset);
+    const Bytes tail(s.file.begin() + s.section.rawOffset + s.section.rawSize, s.file.end());
+    Bytes fromParts;
+    ASSERT_EQ(uninstallerImage({stub, tail, s.file.size()}, s.section, header, 0, fromParts), Code::Ok);
+    EXPECT_EQ(fromParts, fromFile);
+
+    const Bytes shortTail(tail.begin(), tail.end() - 1);
+    EXPECT_EQ(uninstallerImage({stub, shortTail, s.file.size()}, s.section, header, 0, fromParts),
+              Code::AfterSectionUnreadable);
+    const Bytes shortStub(stub.begin(), stub.end() - 1);
+    EXPECT_EQ(uninstallerImage({shortStub, tail, s.file.size()}, s.section, header, 0, fromParts),
+              Code::StubUnreadable);
+}
+
+TEST(SetupSection, MappedSizeIsTheRawSizeNoFurtherThanTheVirtualSize)
+{
+    SetupSection section;
+    section.rawSize = 0x400;
+    for (const auto& [virtualSize, mapped] :
+         {std::pair<uint32_t, uint32_t>{0, 0x400}, {0x100, 0x100}, {0x400, 0x400}, {0x1000, 0x400}}) {
+        section.virtualSize = virtualSize;
+        EXPECT_EQ(section.mappedSize(), mapped) << virtualSize;
+    }
 }
 
 }  // namespace

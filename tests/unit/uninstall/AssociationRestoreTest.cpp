@@ -26,11 +26,15 @@ void SetText(const std::wstring& key, const wchar_t* name, const wchar_t* text)
 
 std::wstring Text(const std::wstring& key, const wchar_t* name)
 {
-    wchar_t data[512] = {};
-    DWORD size = sizeof data;
-    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), name, RRF_RT_REG_SZ, nullptr, data, &size) !=
+    DWORD size = 0;
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), name, RRF_RT_REG_SZ, nullptr, nullptr, &size) !=
         ERROR_SUCCESS)
         return L"<missing>";
+    std::wstring data(size / sizeof(wchar_t), L'\0');
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), name, RRF_RT_REG_SZ, nullptr, data.data(), &size) !=
+        ERROR_SUCCESS)
+        return L"<missing>";
+    data.resize(wcslen(data.c_str()));
     return data;
 }
 
@@ -92,6 +96,20 @@ TEST_F(AssociationRestoreTest, ExtensionWithABackupGetsItsOldTypeBackAndStays)
     EXPECT_EQ(Text(kExtension + L"\\OpenWithProgids", kType.c_str()), L"<missing>");
     EXPECT_EQ(Text(kExtension + L"\\OpenWithProgids", L"OldType"), L"");
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kType));
+}
+
+// A backup of any length comes back whole (a command line may well exceed
+// 4,096 characters).
+TEST_F(AssociationRestoreTest, LongBackupIsRestoredWhole)
+{
+    const std::wstring command = L"old.exe " + std::wstring(5000, L'x') + L" \"%1\"";
+    SetText(kType + L"\\shell\\open\\command", L"Product Backup", command.c_str());
+    Array<FileAssociation> associations;
+    associations.AddCopy(Association(L"doc.ico"));
+
+    RestoreAssociations(associations, String(L"Product"));
+
+    EXPECT_EQ(Text(kType + L"\\shell\\open\\command", nullptr), command);
 }
 
 TEST_F(AssociationRestoreTest, RestoredCommandKeepsTheFileType)

@@ -171,6 +171,27 @@ TEST_F(SelfRemovalTest, HostileNamesAndAWorkingFolderInsideStillGo)
     EXPECT_TRUE(GoneWithin(batch, 10)) << "batch file left";
 }
 
+// Two uninstallations ending at once: the batch of the other one, still
+// running, is left as it is, and this one's goes all the same.
+TEST_F(SelfRemovalTest, AnotherUninstallersBatchIsNotOverwritten)
+{
+    const String other = CombineW(temp_, String(kSelfRemovalBatchName));
+    WriteFixture(other, "rem another uninstaller\r\n");
+    const String installDir = In(L"Product");
+    ASSERT_TRUE(CreateDirectoryW(installDir.DataW(), nullptr));
+    const String uninstaller = CombineW(installDir, String(L"uninstall.exe"));
+    const String capture = In(L"captured.bat");
+
+    RunUninstaller(installDir, L"", uninstaller, capture);
+
+    EXPECT_EQ(ReadFixture(other), "rem another uninstaller\r\n");
+    const std::string ours = AsciiText(Std(CombineW(temp_, String(L"delunins2.bat"))));
+    EXPECT_NE(ReadFixture(capture).find("del \"" + ours + "\"\r\n"), std::string::npos)
+        << ReadFixture(capture);
+    EXPECT_TRUE(GoneWithin(installDir, 30)) << "installation folder left";
+    EXPECT_TRUE(GoneWithin(String(Widened(ours.c_str()).c_str()), 10)) << "batch file left";
+}
+
 TEST_F(SelfRemovalTest, FilesLeftByTheUserKeepTheirFolder)
 {
     const String installDir = In(L"Product");

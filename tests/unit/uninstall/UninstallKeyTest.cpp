@@ -160,8 +160,7 @@ TEST_F(UninstallKeyTest, EveryValueHasItsTypeAndContent)
     record_.startMenuFolder = Wide(L"Record \u00c5 Product");
     record_.sharedPath.Assign("C:\\Shared");
     record_.productFonts.Assign("\"Record Sans\" \"RecordSans.ttf\" ");
-    record_.sharedFiles.AddCopy(String("C:\\Shared\\one.dll^"));
-    record_.sharedFiles.AddCopy(String("C:\\Shared\\two.dll"));
+    record_.sharedFiles.Assign("\"C:\\Shared\\one.dll^\";\"C:\\Shared\\two.dll\"");
     record_.installedBytes = 5000;
     record_.backgroundBitmapLoaded = true;
     const String before = DateTime::NowLocal().Format("m/d/y h:ii:ssap");

@@ -10,6 +10,7 @@
 #include "core/Win32.h"
 
 #include <shlobj.h>
+#include "components/SharedFileCounts.h"
 #include "core/RegistryKey.h"
 #include "session/InstallSettings.h"
 #include "session/StringTable.h"
@@ -50,6 +51,12 @@ protected:
     {
         TestFolder::SetUp();
         RestoreStringEntry(58, "Unable to delete:");
+        HKEY counts = nullptr;  // Windows has the key; a fresh Wine prefix does not
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                                  L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", 0, nullptr, 0,
+                                  KEY_WRITE, nullptr, &counts, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(counts);
         installDir_ = Std(In(L"Product"));
         uninstallDir_ = installDir_ + L"\\Uninstall";
         keyPath_ = Std(UninstallKeyPath(String(kName.c_str())));
@@ -90,13 +97,14 @@ protected:
         record.uninstallName = String(kName.c_str());
         record.installDir = String(installDir_.c_str());
         record.uninstallDir = String(uninstallDir_.c_str());
-        record.sharedFiles.AddCopy(NarrowPath(File(L"shared.dll")));
+        // Other products hold sharedCount - 1 references, this one the last.
+        Array<String> sharedFileList;
+        sharedFileList.AddCopy(NarrowPath(File(L"shared.dll")));
+        for (int i = 1; i < sharedCount; ++i)
+            CountSharedFiles(sharedFileList, String());
+        record.sharedFiles = CountSharedFiles(sharedFileList, String());
+        ASSERT_EQ(SharedCount(Std(File(L"shared.dll"))), sharedCount);
         WriteUninstallKey(record);
-        const DWORD count = static_cast<DWORD>(sharedCount);
-        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE,
-                                  L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
-                                  Std(File(L"shared.dll")).c_str(), REG_DWORD, &count, sizeof count),
-                  ERROR_SUCCESS);
         const DWORD one = 1;
         ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE,
                                   (L"Software\\" + kVendor + L"\\Soci\u00e9t\u00e9 \u6771\u4eac").c_str(),

@@ -12,7 +12,6 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc != 4)
         return 2;
-    StartSelfRemoval(String(argv[1]), String(argv[2]));
-    const String batch = CombineW(TempFolderW(), String(kSelfRemovalBatchName));
+    const String batch = StartSelfRemoval(String(argv[1]), String(argv[2]));
     return CopyFileW(batch.DataW(), argv[3], FALSE) ? 0 : 3;
 }
