@@ -1,6 +1,6 @@
 #include "builder/InstallerWriter.h"
 #include "builder/BlockPipeline.h"
-#include "builder/RunningChecksum.h"
+#include "format/RunningChecksum.h"
 
 #include "format/ArchiveHeader.h"
 #include "format/Checksum.h"
@@ -88,7 +88,7 @@ bool feedRecords(const BuildPlan& plan, BlockPipeline& pipeline, const FileProgr
         }
         if (!pipeline.feed(recordHead(file.record, file.size)))
             break;
-        RunningChecksum content;
+        format::RunningChecksum content;
         uint64_t left = file.size;
         while (left > 0) {
             size_t want = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));

@@ -76,24 +76,25 @@ void SetupArchive::BuildUninstallerImage(std::uint64_t productFlags)
 {
     const format::ArchiveHeader& header = Header();
     uninstaller_ = UninstallerImage();
-    if (header.productFlags2 & format::kStripSectionFlag) {
-        OwnFile::View view(file_);
-        if (!view.Data())
-            CorruptInstaller(format::number(format::Code::StubUnreadable));
-        const format::ByteView whole(view.Data(), static_cast<std::size_t>(file_.Size()));
-        Check(format::uninstallerImage(whole, section_, header, productFlags, uninstaller_.strippedBytes),
-              header);
-        uninstaller_.wholeOwnFile = false;
-        uninstaller_.size = uninstaller_.strippedBytes.size();
-        return;
-    }
     format::Bytes stub(section_.rawOffset);
     if (!file_.ReadAt(0, stub.data(), stub.size()))
         CorruptInstaller(format::number(format::Code::StubUnreadable));
     if ((productFlags & format::kStubChecksumFlag) &&
         format::stubChecksum(stub, section_) != header.stubChecksum)
         CorruptInstaller(format::number(format::Code::StubChecksumMismatch));
-    uninstaller_.size = file_.Size();
+    if (!(header.productFlags2 & format::kStripSectionFlag)) {
+        uninstaller_.size = file_.Size();
+        return;
+    }
+    // Only the parts of the file around the section are read: the section
+    // itself may take most of the address space.
+    const std::uint64_t sectionEnd = std::uint64_t{section_.rawOffset} + section_.rawSize;
+    format::Bytes after(sectionEnd < file_.Size() ? static_cast<std::size_t>(file_.Size() - sectionEnd) : 0);
+    if (sectionEnd > file_.Size() || !file_.ReadAt(sectionEnd, after.data(), after.size()))
+        CorruptInstaller(format::number(format::Code::AfterSectionUnreadable));
+    Check(format::stripSetupSection(stub, after, section_, uninstaller_.strippedBytes), header);
+    uninstaller_.wholeOwnFile = false;
+    uninstaller_.size = uninstaller_.strippedBytes.size();
 }
 
 void SetupArchive::OpenDataArea(bool fromFile, bool compressed)
@@ -104,17 +105,15 @@ void SetupArchive::OpenDataArea(bool fromFile, bool compressed)
         return;
     }
     Check(reader_.checkFileDataLength(file_.Size(), section_.rawOffset), header);
-    const std::uint64_t position = reader_.fileDataStart(section_.rawOffset);
-    dataAreaFromFile_.resize(static_cast<std::size_t>(header.dataAreaSize));
-    if (!file_.ReadAt(position, dataAreaFromFile_.data(), dataAreaFromFile_.size()))
-        FatalError("Error code 2: failed to read archive data\r\nsize=%d pos=%d", header.dataAreaSize,
-                   static_cast<int>(position));
-    Check(reader_.beginDataAreaInFile(dataAreaFromFile_, compressed), header);
+    dataAreaInFile_.emplace(file_, reader_.fileDataStart(section_.rawOffset),
+                            static_cast<std::uint64_t>(header.dataAreaSize));
+    Check(reader_.beginDataArea(*dataAreaInFile_, compressed), header);
 }
 
-void SetupArchive::NextFileRecord(format::FileRecord& record)
+void SetupArchive::NextFileRecord(format::FileRecordFields& record, format::RecordContent& content,
+                                  bool whole)
 {
-    Check(reader_.nextFileRecord(record), Header());
+    Check(reader_.nextFileRecord(record, content, whole), Header());
 }
 
 void SetupArchive::FinishDataArea()

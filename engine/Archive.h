@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/String.h"
+#include "engine/FileDataArea.h"
 #include "engine/OwnFile.h"
 #include "format/ArchiveReader.h"
 #include "format/Bytes.h"
@@ -12,6 +13,7 @@
 #include "format/PeSection.h"
 
 #include <cstdint>
+#include <optional>
 
 // What the uninstaller is written from: the own file as it is, or (with
 // ProductFlags2 bit 5) the bytes of the file without the ".setup" section.
@@ -36,11 +38,15 @@ public:
     void BuildUninstallerImage(std::uint64_t productFlags);
     const UninstallerImage& Uninstaller() const { return uninstaller_; }
 
-    // Before the first file: the data area from the image, or from the file
-    // (script field 53), and its checksum. `compressed` is ProductFlags bit 5.
+    // Before the first file: the data area from the image, or read piece by
+    // piece from the file (script field 53), and its checksum. `compressed`
+    // is ProductFlags bit 5.
     void OpenDataArea(bool fromFile, bool compressed);
-    // The next complete file record, checked; called once per file.
-    void NextFileRecord(format::FileRecord& record);
+    // The next file record, checked; called once per file. Its content is
+    // whole and checked, or, for a long record unless `whole`, streamed from
+    // the following blocks (see format::RecordStream); it stays valid until
+    // the next call.
+    void NextFileRecord(format::FileRecordFields& record, format::RecordContent& content, bool whole);
     // After the last record: nothing may be left over.
     void FinishDataArea();
 
@@ -49,8 +55,8 @@ private:
 
     OwnFile file_;
     format::SetupSection section_;
+    std::optional<FileDataArea> dataAreaInFile_;
     format::ArchiveReader reader_;
-    format::Bytes dataAreaFromFile_;
     UninstallerImage uninstaller_;
 };
 

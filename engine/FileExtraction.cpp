@@ -2,6 +2,7 @@
 
 #include "engine/Archive.h"
 #include "engine/FileInstaller.h"
+#include "engine/FileKinds.h"
 #include "engine/InstallSettings.h"
 #include "engine/InstallationLists.h"
 #include "engine/StatusTime.h"
@@ -28,11 +29,15 @@ void ExtractFiles()
     WaitMinimumStatusTime();
     SetStatus(kInstallingStatus);
     RunConditionalDeletions();
+    // Long records stream their content into the file, unless every file
+    // is read back against its content.
+    const bool wholeRecords = (settings.script.productFlags & file_product_flag::VerifyWrittenFiles) != 0;
     const int fileCount = archive.Header().fileCount;
+    format::FileRecordFields record;
+    format::RecordContent content;
     for (int index = 0; index < fileCount; ++index) {
-        format::FileRecord record;
-        archive.NextFileRecord(record);
-        InstallFileRecord(record);
+        archive.NextFileRecord(record, content, wholeRecords);
+        InstallFileRecord(record, content);
     }
     archive.FinishDataArea();
     SetStatus(kInstallingStatus);

@@ -30,18 +30,18 @@ String Narrow(const std::string& text)
 }
 
 // The record's file name under the narrow-text convention.
-String RecordFileName(const format::FileRecord& record)
+String RecordFileName(const format::FileRecordFields& record)
 {
     return NarrowPath(FileNamePartW(WidePath(Narrow(record.name))));
 }
 
-void AddFont(const format::FileRecord& record)
+void AddFont(const format::FileRecordFields& record)
 {
     InstallationLists().productFonts.AppendFormat("\"%s\" \"%s\" ", record.label.c_str(),
                                                   RecordFileName(record).Data());
 }
 
-void AddSharedFile(const format::FileRecord& record, const String& target)
+void AddSharedFile(const format::FileRecordFields& record, const String& target)
 {
     FileInstallationLists& lists = InstallationLists();
     String entry = NarrowPath(target);
@@ -58,7 +58,7 @@ void AddSharedFile(const format::FileRecord& record, const String& target)
         lists.typeLibraries.AddCopy(target);
 }
 
-void AddShortcut(const format::FileRecord& record, const String& target)
+void AddShortcut(const format::FileRecordFields& record, const String& target)
 {
     ShortcutEntry shortcut;
     shortcut.desktop = (record.fileFlags & file_flag::Desktop) != 0;
@@ -117,7 +117,7 @@ bool CreateTargetDirectory(const String& directory, const String& target)
     return false;
 }
 
-void AfterWriting(const format::FileRecord& record, const String& target)
+void AfterWriting(const format::FileRecordFields& record, const String& target)
 {
     if (Installation().script.productFlags & file_product_flag::LogFileDetails) {
         String detail = NarrowLogPath(FileNamePartW(WidePath(Narrow(record.name))));
@@ -138,7 +138,7 @@ void AfterWriting(const format::FileRecord& record, const String& target)
 
 }  // namespace
 
-void InstallFileRecord(const format::FileRecord& record)
+void InstallFileRecord(const format::FileRecordFields& record, format::RecordContent& content)
 {
     if (!IsKnownFileKind(record.kind))
         CorruptInstaller(kKindOutsideTable);
@@ -171,7 +171,6 @@ void InstallFileRecord(const format::FileRecord& record)
     RecordTargetForUninstall(record, target.path);
 
     bool waitsForRestart = false;
-    if (WriteFileContent(target.path, record.content.data(), static_cast<int>(record.content.size()),
-                         record.dateTime, record.attributes, exists, waitsForRestart))
+    if (WriteFileContent(target.path, content, record.dateTime, record.attributes, exists, waitsForRestart))
         AfterWriting(record, target.path);
 }

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "format/FileRecord.h"
+#include "format/RecordStream.h"
 
 // `install file record`. A kind outside the kind table is the
 // corrupt-installer error 110; a file that cannot be installed is recorded
-// in the failure summary and the installation goes on.
-void InstallFileRecord(const format::FileRecord& record);
+// in the failure summary and the installation goes on. Streamed content
+// that the record does not write is left to the archive, which checks it
+// before the next record.
+void InstallFileRecord(const format::FileRecordFields& record, format::RecordContent& content);

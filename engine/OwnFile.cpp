@@ -46,20 +46,3 @@ bool OwnFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count)
     }
     return true;
 }
-
-OwnFile::View::View(const OwnFile& file)
-{
-    if (file.handle_ == INVALID_HANDLE_VALUE || file.size_ == 0)
-        return;
-    mapping_ = CreateFileMappingW(file.handle_, nullptr, PAGE_READONLY, 0, 0, nullptr);
-    if (mapping_)
-        data_ = static_cast<const std::uint8_t*>(MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0));
-}
-
-OwnFile::View::~View()
-{
-    if (data_)
-        UnmapViewOfFile(data_);
-    if (mapping_)
-        CloseHandle(mapping_);
-}

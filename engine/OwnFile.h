@@ -1,5 +1,5 @@
 // The installer's own executable file, open for shared reading for the whole
-// run: positioned reads, and a transient read-only view of the whole file.
+// run, read at given positions.
 #pragma once
 
 #include "core/String.h"
@@ -20,21 +20,6 @@ public:
     std::uint64_t Size() const { return size_; }
     // Exactly `count` bytes from `offset`.
     bool ReadAt(std::uint64_t offset, void* buffer, std::size_t count);
-
-    // The whole file mapped read-only while the view lives; Data() is null
-    // when the system could not map it. Only the pages touched are read.
-    class View {
-    public:
-        explicit View(const OwnFile& file);
-        View(const View&) = delete;
-        View& operator=(const View&) = delete;
-        ~View();
-        const std::uint8_t* Data() const { return data_; }
-
-    private:
-        HANDLE mapping_ = nullptr;
-        const std::uint8_t* data_ = nullptr;
-    };
 
 private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;

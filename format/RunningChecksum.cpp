@@ -1,20 +1,10 @@
-#include "builder/RunningChecksum.h"
+#include "format/RunningChecksum.h"
 
 #include "format/Checksum.h"
 
-namespace {
+namespace format {
 
-// format::checksum of whole words, less its seed and its length term.
-uint32_t wordsOnly(format::ByteView words)
-{
-    if (words.empty())
-        return 0;
-    return format::checksum(words) - format::kChecksumSeed - static_cast<uint32_t>(words.size());
-}
-
-}  // namespace
-
-void RunningChecksum::add(format::ByteView bytes)
+void RunningChecksum::add(ByteView bytes)
 {
     size_ += bytes.size();
     while (carried_ != 0 && carried_ < 4 && !bytes.empty()) {
@@ -22,11 +12,11 @@ void RunningChecksum::add(format::ByteView bytes)
         bytes = bytes.subspan(1);
     }
     if (carried_ == 4) {
-        wordSum_ += wordsOnly(carry_);
+        wordSum_ += sumOfWords(carry_);
         carried_ = 0;
     }
-    size_t whole = bytes.size() / 4 * 4;
-    wordSum_ += wordsOnly(bytes.first(whole));
+    const size_t whole = bytes.size() / 4 * 4;
+    wordSum_ += sumOfWords(bytes.first(whole));
     for (size_t i = whole; i < bytes.size(); ++i)
         carry_[carried_++] = bytes[i];
 }
@@ -34,12 +24,12 @@ void RunningChecksum::add(format::ByteView bytes)
 uint32_t RunningChecksum::value() const
 {
     if (size_ == 0 || size_ > 0x7FFFFFFF)
-        return format::kChecksumSeed;
-    // The trailing bytes count as signed bytes, as format::checksum adds them.
-    uint32_t tail = format::checksum(format::ByteView(carry_.data(), carried_));
-    if (carried_ != 0)
-        tail -= format::kChecksumSeed + static_cast<uint32_t>(carried_);
-    else
-        tail = 0;
-    return format::kChecksumSeed + wordSum_ + tail + static_cast<uint32_t>(size_);
+        return kChecksumSeed;
+    // The trailing bytes count as signed bytes, as checksum() adds them.
+    uint32_t tail = 0;
+    for (size_t i = 0; i < carried_; ++i)
+        tail += static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(carry_[i])));
+    return kChecksumSeed + wordSum_ + tail + static_cast<uint32_t>(size_);
 }
+
+}  // namespace format

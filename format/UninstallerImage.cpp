@@ -33,9 +33,16 @@ Code stripSetupSection(ByteView file, const SetupSection& section, Bytes& image)
     const uint64_t sectionEnd = static_cast<uint64_t>(section.rawOffset) + section.rawSize;
     if (sectionEnd > file.size())
         return Code::AfterSectionUnreadable;
+    return stripSetupSection(file.first(section.rawOffset), file.subspan(static_cast<size_t>(sectionEnd)),
+                             section, image);
+}
 
-    image.assign(file.begin(), file.begin() + section.rawOffset);
-    image.insert(image.end(), file.begin() + static_cast<ptrdiff_t>(sectionEnd), file.end());
+Code stripSetupSection(ByteView stub, ByteView afterSection, const SetupSection& section, Bytes& image)
+{
+    if (stub.size() != section.rawOffset || !stubHoldsHeaders(section))
+        return Code::StubUnreadable;
+    image.assign(stub.begin(), stub.end());
+    image.insert(image.end(), afterSection.begin(), afterSection.end());
 
     const uint32_t pe = section.peOffset;
     storeU16(image, pe + kSectionCountField, static_cast<uint16_t>(section.sectionCount - 1));

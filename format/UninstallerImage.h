@@ -21,6 +21,10 @@ uint32_t stubChecksum(ByteView file, const SetupSection& section);
 // offsets reduced by the raw size); the freed last slot is zeroed.
 // Codes: 35 (no stub bytes), 42 (section runs past the end of the file).
 Code stripSetupSection(ByteView file, const SetupSection& section, Bytes& image);
+// The same from the two parts of the file around the section: `stub`, the
+// bytes up to the section's raw data, and `afterSection`, the bytes after
+// it. Code 35 when the stub does not hold its headers.
+Code stripSetupSection(ByteView stub, ByteView afterSection, const SetupSection& section, Bytes& image);
 
 // The whole step: stub bytes (35), the stub checksum when ProductFlags bit 32
 // is set (40), then the file as it is or stripped (ProductFlags2 bit 5).

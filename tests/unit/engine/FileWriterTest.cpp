@@ -69,7 +69,7 @@ TEST_F(FileWriterTest, LockedFileBecomesAPendingReplacementThroughItsTemporaryFi
     {
         HeldFile held(target);
         ASSERT_TRUE(held.IsHeld());
-        InstallFileRecord(record);
+        InstallRecord(record);
     }
 
     EXPECT_TRUE(RestartNeeded());

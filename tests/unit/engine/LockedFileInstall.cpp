@@ -33,7 +33,8 @@ int wmain(int argc, wchar_t** argv)
     record.dateTime = {2023, 4, 5, 6, 7, 8};
     const std::string content = "new content";
     record.content.assign(content.begin(), content.end());
-    InstallFileRecord(record);
+    format::RecordContent whole(record.content);
+    InstallFileRecord(record, whole);
     CloseHandle(old);
 
     const bool restartNeeded = (Installation().script.productFlags & kRestartNeededFlag) != 0;
