@@ -7,7 +7,7 @@ JOBS   ?= $(shell nproc)
 WIN    := build/win
 NATIVE := build/native
 
-.PHONY: all deps configure build test demo format clean
+.PHONY: all deps configure build test test-large demo format clean
 
 all: build
 
@@ -32,6 +32,11 @@ test: build
 	  for prefix in build/wineprefix build/wineprefix-gui; do \
 	    [ -d $$prefix ] && WINEPREFIX=$(CURDIR)/$$prefix wineserver -k 2>/dev/null; \
 	  done; exit $$status
+
+# Large products under Wine (a 1 GiB file, about 2 GB of files): kept out of
+# make test for the disk space and time they take.
+test-large: build
+	@tests/large/run.py
 
 # Builds the demo product's installer and installs it under Wine.
 demo: build

@@ -6,6 +6,7 @@
 #include "format/Checksum.h"
 #include "format/FileRecordCodec.h"
 #include "format/PeEditor.h"
+#include "format/PeLayout.h"
 #include "format/ScriptPayload.h"
 #include "format/SectionLayout.h"
 #include "format/ScriptWriter.h"
@@ -205,6 +206,13 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
     const format::Bytes head =
         format::withAppendedSection(stub, placement, format::kSectionName, static_cast<uint32_t>(rawSize),
                                     static_cast<uint32_t>(layout.virtualSize));
+    const uint32_t imageSize = format::loadU32(head, placement.peOffset + format::kImageSizeField);
+    if (imageSize > format::kLargestLoadableImage) {
+        error = "the installer's image would take " + std::to_string(imageSize) +
+                " bytes of memory; the system's loader maps at most " +
+                std::to_string(format::kLargestLoadableImage) + " (compress more or split the product)";
+        return false;
+    }
     format::SetupSection section;
     section.peOffset = placement.peOffset;
     section.rawOffset = placement.rawOffset;
