@@ -7,7 +7,7 @@ JOBS   ?= $(shell nproc)
 WIN    := build/win
 NATIVE := build/native
 
-.PHONY: all deps configure build test test-large demo format clean
+.PHONY: all deps configure build test test-large demo bench format clean
 
 all: build
 
@@ -41,6 +41,14 @@ test-large: build
 # Builds the demo product's installer and installs it under Wine.
 demo: build
 	@scripts/demo.sh
+
+# Our installer against the NSIS peer and the limit, under Wine (not part of
+# make test). QUICK=1 runs a short series.
+bench: build
+	@scripts/install-deps.sh nsis
+	@cmake --build $(WIN) --target bench-limit bench-desktop -j $(JOBS)
+	@cmake --build $(NATIVE) --target bench-payload -j $(JOBS)
+	@bench/run.py $(if $(QUICK),--quick)
 
 # Applies the project's code style (.clang-format) to every C++ source.
 format:
