@@ -24,10 +24,11 @@ build: configure
 
 # One CTest run over both configures, so that the output ends with a single
 # summary line. It runs inside a virtual display for the programs that drive
-# windows; the persistent wineservers are stopped afterwards either way.
+# windows (with room for the many Wine programs that connect to it at once);
+# the persistent wineservers are stopped afterwards either way.
 test: build
 	@printf 'subdirs("win" "native")\n' > build/CTestTestfile.cmake
-	@status=0; xvfb-run -a -s "-screen 0 1280x1024x24" \
+	@status=0; xvfb-run -a -s "-screen 0 1280x1024x24 -maxclients 1024" \
 	  ctest --test-dir build -j $(JOBS) --output-on-failure || status=$$?; \
 	  for prefix in build/wineprefix build/wineprefix-gui; do \
 	    [ -d $$prefix ] && WINEPREFIX=$(CURDIR)/$$prefix wineserver -k 2>/dev/null; \
@@ -38,9 +39,10 @@ test: build
 test-large: build
 	@tests/large/run.py
 
-# Builds the demo product's installer and installs it under Wine.
+# Builds the demo product's installer and installs it under Wine, inside a
+# virtual display (the installer's background window needs one).
 demo: build
-	@scripts/demo.sh
+	@xvfb-run -a -s "-screen 0 1280x1024x24" scripts/demo.sh
 
 # Our installer against the NSIS peer and the limit, under Wine (not part of
 # make test). QUICK=1 runs a short series.

@@ -112,9 +112,13 @@ def build_installers(builds):
             'publisher = "Palisade Bench"',
             "[install]",
             f'directory = "Bench {name}"',
-            # Like the peer's script: an uninstaller and its key, no shortcut.
+            # Like the peer's silent installation: an uninstaller and its key,
+            # no shortcut and no window (the full-screen background window
+            # would also need a display).
             "[uninstall]",
             "start_menu_shortcut = false",
+            "[ui.background]",
+            "show = false",
         ]
         for part in parts:
             lines += ["[[files]]", f'source = "{(PAYLOAD / part).as_posix()}/**"']

@@ -1,24 +1,30 @@
 // [batch.*]: command-interpreter texts run at fixed points of the
 // installation and the uninstallation.
 #include "builder/ProjectSections.h"
+#include "format/ProductFlags.h"
 
 namespace {
 
 struct BatchPoint {
     std::string_view key;
     std::string format::Script::*field;
-    int hiddenBit;     // ProductFlags
-    int announcedBit;  // ProductFlags2, -1 when the point is never announced
+    uint64_t hiddenFlag;     // ProductFlags
+    uint32_t announcedFlag;  // ProductFlags2, 0 when the point is never announced
 };
 
+namespace pf = format::product_flag;
+namespace pf2 = format::product_flag2;
+
 const std::vector<BatchPoint> kBatchPoints = {
-    {"pre_install", &format::Script::preInstallBatch, 23, 6},
-    {"post_install", &format::Script::postInstallBatch, 24, 7},
-    {"exit", &format::Script::installExitBatch, 25, -1},
-    {"upgrade", &format::Script::upgradeBatch, 60, 8},
-    {"reinstall", &format::Script::reinstallBatch, 61, 9},
-    {"before_uninstall", &format::Script::uninstallBatch1, 26, -1},
-    {"after_uninstall", &format::Script::uninstallBatch2, 27, -1},
+    {"pre_install", &format::Script::preInstallBatch, pf::PreInstallBatchHidden,
+     pf2::AnnouncePreInstallBatch},
+    {"post_install", &format::Script::postInstallBatch, pf::PostInstallBatchHidden,
+     pf2::AnnouncePostInstallBatch},
+    {"exit", &format::Script::installExitBatch, pf::ExitBatchHidden, 0},
+    {"upgrade", &format::Script::upgradeBatch, pf::UpgradeBatchHidden, pf2::AnnounceUpgradeBatch},
+    {"reinstall", &format::Script::reinstallBatch, pf::ReinstallBatchHidden, pf2::AnnounceReinstallBatch},
+    {"before_uninstall", &format::Script::uninstallBatch1, pf::UninstallBatch1Hidden, 0},
+    {"after_uninstall", &format::Script::uninstallBatch2, pf::UninstallBatch2Hidden, 0},
 };
 
 }  // namespace
@@ -29,11 +35,13 @@ void readBatchSection(ProjectTable& root, LoadContext& context)
     for (const BatchPoint& point : kBatchPoints) {
         ProjectTable table = batch.section(point.key);
         context.plan.script.*point.field = codePage1252Text(table, "commands", table.text("commands", ""));
-        setFlag(context.plan, FlagWord::Product, point.hiddenBit, table.flag("hidden", false));
-        if (point.announcedBit >= 0)
-            setFlag(context.plan, FlagWord::Archive, point.announcedBit, table.flag("announced", false));
+        context.refer(table, "commands", table.text("commands", ""));
+        setFlag(context.plan, FlagWord::Product, point.hiddenFlag, table.flag("hidden", false));
+        if (point.announcedFlag != 0)
+            setFlag(context.plan, FlagWord::Archive, point.announcedFlag, table.flag("announced", false));
         if (point.key == "reinstall")
-            setFlag(context.plan, FlagWord::Archive, 0, table.flag("same_version_only", false));
+            setFlag(context.plan, FlagWord::Archive, format::product_flag2::ReinstallOnlySameVersion,
+                    table.flag("same_version_only", false));
         table.finish();
     }
     batch.finish();

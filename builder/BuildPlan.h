@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct PlannedFile {
     std::filesystem::path source;  // content is read from here while building
     uint64_t size = 0;             // at planning time; re-checked while reading
+    bool link = false;             // source is a link to the file read
     format::FileRecord record;     // every field but the content
     SourcePosition origin;         // the [[files]] entry it came from
 };
@@ -23,7 +25,9 @@ struct BuildPlan {
     uint32_t archiveFlags = 0;                        // `ProductFlags2`
     std::optional<std::array<uint8_t, 8>> cipherKey;  // with archive flag bit 12
     std::vector<PlannedFile> files;
-    std::filesystem::path defaultOutput;  // "<name>-setup.exe" beside the project
+    std::vector<std::filesystem::path> assets;  // every other file the build reads (icons, texts)
+    std::filesystem::path defaultOutput;        // "<name>-setup.exe" beside the project
+    std::vector<std::string> signCommand;       // [build] sign, with {input} and {output}
     int compressionLevel = 6;
     uint32_t blockSize = 1u << 20;
 };

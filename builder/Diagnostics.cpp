@@ -1,23 +1,70 @@
 #include "builder/Diagnostics.h"
+#include "builder/JsonText.h"
 
 #include <algorithm>
+#include <tuple>
 
-void Diagnostics::error(const SourcePosition& where, std::string_view message)
+void Diagnostics::error(const SourcePosition& where, std::string_view code, std::string_view text)
 {
-    std::string text = where.file;
-    if (where.line != 0) {
-        text += ':' + std::to_string(where.line);
-        if (where.column != 0)
-            text += ':' + std::to_string(where.column);
-    }
-    text += ": ";
-    text += message;
-    messages_.push_back(std::move(text));
+    found_.push_back({Severity::Error, std::string(code), where, std::string(text)});
+    ++errors_;
 }
 
-void Diagnostics::error(std::string_view message)
+void Diagnostics::warning(const SourcePosition& where, std::string_view code, std::string_view text)
 {
-    messages_.emplace_back(message);
+    found_.push_back({Severity::Warning, std::string(code), where, std::string(text)});
+}
+
+void Diagnostics::error(std::string_view code, std::string_view text)
+{
+    error(SourcePosition{}, code, text);
+}
+
+void Diagnostics::warning(std::string_view code, std::string_view text)
+{
+    warning(SourcePosition{}, code, text);
+}
+
+std::vector<Diagnostic> Diagnostics::sorted() const
+{
+    std::vector<Diagnostic> result = found_;
+    std::stable_sort(result.begin(), result.end(), [](const Diagnostic& a, const Diagnostic& b) {
+        return std::tie(a.where.file, a.where.line, a.where.column) <
+               std::tie(b.where.file, b.where.line, b.where.column);
+    });
+    return result;
+}
+
+std::vector<std::string> Diagnostics::messages() const
+{
+    std::vector<std::string> result;
+    for (const Diagnostic& diagnostic : sorted())
+        result.push_back(formatDiagnostic(diagnostic));
+    return result;
+}
+
+std::string formatDiagnostic(const Diagnostic& diagnostic)
+{
+    std::string text = diagnostic.where.file;
+    if (diagnostic.where.line != 0) {
+        text += ':' + std::to_string(diagnostic.where.line);
+        if (diagnostic.where.column != 0)
+            text += ':' + std::to_string(diagnostic.where.column);
+    }
+    if (!text.empty())
+        text += ": ";
+    text += diagnostic.severity == Severity::Error ? "error: " : "warning: ";
+    return text + diagnostic.text;
+}
+
+std::string diagnosticJson(const Diagnostic& diagnostic)
+{
+    auto number = [](uint32_t value) { return value == 0 ? std::string("null") : std::to_string(value); };
+    const SourcePosition& where = diagnostic.where;
+    return "{\"file\":" + (where.file.empty() ? std::string("null") : jsonString(where.file)) +
+           ",\"line\":" + number(where.line) + ",\"column\":" + number(where.column) + ",\"severity\":\"" +
+           (diagnostic.severity == Severity::Error ? "error" : "warning") +
+           "\",\"code\":" + jsonString(diagnostic.code) + ",\"text\":" + jsonString(diagnostic.text) + "}";
 }
 
 namespace {

@@ -3,14 +3,16 @@
 #include "builder/FileKinds.h"
 #include "builder/ProjectSections.h"
 #include "builder/SourceGlob.h"
+#include "builder/TargetPaths.h"
 #include "builder/TextEncoding.h"
 
 #include "format/Codes.h"
+#include "format/PeSection.h"
 
 #include <algorithm>
 #include <chrono>
-#include <set>
-#include <tuple>
+#include <fstream>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -67,14 +69,6 @@ const std::vector<KindOption> kKindOptions = {
     {"msi_uninstall", {Package}, "\"msi\""},
 };
 
-std::string windowsPath(std::string path)
-{
-    std::replace(path.begin(), path.end(), '/', '\\');
-    while (!path.empty() && path.back() == '\\')
-        path.pop_back();
-    return path;
-}
-
 // Windows refuses these in file and folder names.
 bool validWindowsName(const std::string& relative)
 {
@@ -130,7 +124,7 @@ DateRule readDateRule(ProjectTable& entry)
         if (text->get() == "none")
             rule.kind = DateRule::None;
         else if (text->get() != "source")
-            entry.errorAt("date",
+            entry.errorAt("date", "bad-choice",
                           entry.keyName("date") + " is \"" + text->get() +
                               "\"; allowed: \"source\", \"none\" or a date such as 2024-05-01T12:00:00");
         return rule;
@@ -158,8 +152,9 @@ void checkKindOptions(ProjectTable& entry, uint32_t kind, const std::string& kin
         if (!entry.node(option.key))
             continue;
         if (std::find(option.kinds.begin(), option.kinds.end(), kind) == option.kinds.end())
-            entry.errorAt(option.key, entry.keyName(option.key) + " does not apply to kind \"" + kindName +
-                                          "\"; it is for kinds " + std::string(option.kindNames));
+            entry.errorAt(option.key, "not-applicable",
+                          entry.keyName(option.key) + " does not apply to kind \"" + kindName +
+                              "\"; it is for kinds " + std::string(option.kindNames));
     }
 }
 
@@ -195,8 +190,9 @@ format::FileRecord recordTemplate(ProjectTable& entry, uint32_t kind)
     record.label = label;
     record.shortcutIcon = markedNarrow(entry.text("shortcut_icon", ""));
     if (!record.shortcutIcon.empty() && !record.hasShortcutIcon())
-        entry.errorAt("shortcut_icon", entry.keyName("shortcut_icon") +
-                                           " is kept only with desktop_shortcut or start_menu_shortcut");
+        entry.errorAt("shortcut_icon", "not-applicable",
+                      entry.keyName("shortcut_icon") +
+                          " is kept only with desktop_shortcut or start_menu_shortcut");
     record.shortcutArguments =
         codePage1252Text(entry, "shortcut_arguments", entry.text("shortcut_arguments", ""));
     record.shortcutWorkingDirectory = markedNarrow(entry.text("shortcut_working_dir", ""));
@@ -204,85 +200,190 @@ format::FileRecord recordTemplate(ProjectTable& entry, uint32_t kind)
     return record;
 }
 
+// Whether a source file is an installer made by this builder (an .exe with
+// a ".setup" section): never packed, so that a build beside its sources
+// does not take in an earlier build.
+bool isBuiltInstaller(const fs::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    if (extension != ".exe")
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    format::Bytes head(8192);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    std::error_code ec;
+    format::SetupSection section;
+    return format::locateSetupSection(head, fs::file_size(path, ec), section) == format::Code::Ok;
+}
+
+// The target folder texts of an entry, each checked.
+struct EntryTargets {
+    std::string destination;
+    std::optional<std::string> folder;  // target_folder
+    std::optional<std::string> path;    // target_path
+};
+
+EntryTargets readTargets(ProjectTable& entry)
+{
+    EntryTargets targets;
+    bool absolute = entry.flag("absolute_target", false);
+    targets.destination = entry.text("destination", "");
+    if (auto problem = targetTextProblem(targets.destination, false))
+        entry.errorAt("destination", "bad-path", entry.keyName("destination") + ": " + *problem);
+    targets.destination = windowsPath(targets.destination);
+    targets.folder = entry.text("target_folder");
+    targets.path = entry.text("target_path");
+    if (targets.folder && targets.path)
+        entry.errorAt("target_path", "conflict",
+                      entry.label() + " may have target_folder or target_path, not both");
+    for (std::string_view key : {"target_folder", "target_path"}) {
+        const auto& text = key == "target_folder" ? targets.folder : targets.path;
+        if (!text)
+            continue;
+        if (auto problem = targetTextProblem(*text, absolute))
+            entry.errorAt(
+                key, "bad-path",
+                entry.keyName(key) + ": " + *problem +
+                    (isRootedPath(*text) ? "; to install outside it, add absolute_target = true" : ""));
+        else if (absolute && !isRootedPath(*text))
+            entry.errorAt("absolute_target", "conflict",
+                          entry.keyName("absolute_target") + " is set, but " + std::string(key) + " \"" +
+                              *text + "\" is relative to the installation folder");
+    }
+    if (absolute && !targets.folder && !targets.path)
+        entry.errorAt("absolute_target", "not-applicable",
+                      entry.keyName("absolute_target") + " needs a target_folder or target_path");
+    return targets;
+}
+
+// Where each target came from, to name the earlier one in a message.
+struct TargetOrigin {
+    size_t entry;
+    uint32_t line;
+    std::string relative;
+};
+
 }  // namespace
 
 void readFilesSection(ProjectTable& root, LoadContext& context)
 {
-    std::set<std::tuple<uint32_t, std::string, std::string, bool>> targets;
+    std::unordered_map<std::string, TargetOrigin> targets;
+    size_t entryNumber = 0;
     for (ProjectTable& entry : root.tables("files", SIZE_MAX)) {
+        ++entryNumber;
         std::vector<std::string> sources = entry.texts("source", SIZE_MAX);
         std::vector<std::string> excludes = entry.texts("exclude", SIZE_MAX);
         if (sources.empty())
-            entry.error(entry.label() + " needs a source: a file, a folder or a pattern such as \"dist/**\"");
+            entry.error("missing-key",
+                        entry.label() + " needs a source: a file, a folder or a pattern such as \"dist/**\"");
 
         uint32_t kind = entry.choice("kind", kKinds).value_or(Plain);
         const std::string kindName(fileKindName(kind));
         checkKindOptions(entry, kind, kindName);
         format::FileRecord base = recordTemplate(entry, kind);
         DateRule dateRule = readDateRule(entry);
-        std::string destination = windowsPath(entry.text("destination", ""));
-        auto targetFolder = entry.text("target_folder");
-        auto targetPath = entry.text("target_path");
-        if (targetFolder && targetPath)
-            entry.errorAt("target_path", entry.label() + " may have target_folder or target_path, not both");
+        EntryTargets where = readTargets(entry);
 
         std::vector<SourceFile> files;
+        std::vector<fs::path> danglingLinks;
         for (const std::string& pattern : sources) {
             std::string reason;
-            if (!expandSource(context.projectDir, pattern, files, reason))
-                entry.errorAt("source", entry.keyName("source") + ": " + reason);
+            if (!expandSource(context.projectDir, pattern, files, danglingLinks, reason))
+                entry.errorAt("source", "missing-file", entry.keyName("source") + ": " + reason);
         }
+        for (const fs::path& link : danglingLinks)
+            entry.warningAt("source", "dangling-link",
+                            link.string() + " is a link to nothing (" + fs::read_symlink(link).string() +
+                                "); it is left out");
         std::erase_if(files, [&](const SourceFile& file) {
             return std::any_of(excludes.begin(), excludes.end(), [&](const std::string& pattern) {
-                return matchesPattern(pattern, file.relative);
+                return excludedBy(pattern, file.relative);
             });
         });
+        std::erase_if(files, [&](const SourceFile& file) {
+            if (!isBuiltInstaller(file.path))
+                return false;
+            std::error_code ec;
+            bool output = file.path.filename() == context.output.filename() &&
+                          fs::equivalent(file.path, context.output, ec);
+            entry.warningAt("source", "installer-skipped",
+                            file.path.string() +
+                                (output ? " is the installer this build writes; it is not packed"
+                                        : " is an installer made by palisade-build; it is not packed"));
+            return true;
+        });
         if (files.empty() && !sources.empty() && context.diagnostics.ok())
-            entry.errorAt("exclude", entry.label() + ": every source file is excluded");
-        if (targetPath && files.size() > 1)
-            entry.errorAt("target_path", entry.keyName("target_path") +
-                                             " names one file, but the sources match " +
-                                             std::to_string(files.size()));
+            entry.errorAt("exclude", "missing-file", entry.label() + ": every source file is excluded");
+        if (where.path && files.size() > 1)
+            entry.errorAt("target_path", "conflict",
+                          entry.keyName("target_path") + " names one file, but the sources match " +
+                              std::to_string(files.size()));
         entry.finish();
 
         for (SourceFile& file : files) {
             if (!validWindowsName(file.relative))
-                entry.errorAt("source",
+                entry.errorAt("source", "bad-name",
                               "\"" + file.relative +
                                   "\" cannot be installed: Windows file names cannot hold < > : \" | ? * "
                                   "or control characters, nor end in a dot or a blank");
             PlannedFile planned;
             planned.source = file.path;
+            planned.link = file.link;
             planned.origin = entry.where();
             std::error_code ec;
             planned.size = fs::file_size(file.path, ec);
             if (planned.size > static_cast<uint64_t>(format::kMaxContentSize))
-                entry.errorAt("source", file.path.string() + " has " + std::to_string(planned.size) +
-                                            " bytes; a file may have at most 1073741824");
+                entry.errorAt("source", "too-large",
+                              file.path.string() + " has " + std::to_string(planned.size) +
+                                  " bytes; a file may have at most 1073741824");
             format::FileRecord record = base;
             std::string relative = windowsPath(file.relative);
-            record.name = markedNarrow(joinWindows(destination, relative));
-            if (targetFolder) {
+            std::string name = joinWindows(where.destination, relative);
+            record.name = markedNarrow(name);
+            std::string folder;
+            if (where.folder) {
                 size_t slash = relative.rfind('\\');
                 std::string subfolder = slash == std::string::npos ? "" : relative.substr(0, slash);
-                record.targetFolder = markedNarrow(joinWindows(windowsPath(*targetFolder), subfolder) + "\\");
-            } else if (targetPath) {
-                record.targetFolder = markedNarrow(windowsPath(*targetPath));
+                folder = joinWindows(windowsPath(*where.folder), subfolder) + "\\";
+            } else if (where.path) {
+                folder = windowsPath(*where.path);
             }
+            record.targetFolder = markedNarrow(folder);
             if (dateRule.kind == DateRule::FromSource)
                 record.dateTime = sourceDate(file.path, context.sourceDateEpoch);
             else if (dateRule.kind == DateRule::Fixed)
                 record.dateTime = dateRule.fixed;
 
-            std::string lowered = record.name;
-            std::transform(lowered.begin(), lowered.end(), lowered.begin(), ::tolower);
-            if (!targets.emplace(kind, lowered, record.targetFolder, (record.fileFlags & 0x40) != 0).second)
-                entry.errorAt("source", "\"" + relative + "\" is installed twice with kind \"" + kindName +
-                                            "\"; an earlier [[files]] entry already installs it");
+            const std::string target =
+                targetPath(kind, record.fileFlags, context.uninstallSubdir, folder, name);
+            const std::string comparable = comparableTarget(target, context.uninstallSubdir);
+            auto [earlier, added] =
+                targets.emplace(comparable, TargetOrigin{entryNumber, entry.where().line, file.relative});
+            if (!added) {
+                const TargetOrigin& first = earlier->second;
+                std::string other = first.entry == entryNumber
+                                        ? "this entry's \"" + first.relative + "\""
+                                        : "[[files]] #" + std::to_string(first.entry) + " (line " +
+                                              std::to_string(first.line) + ")";
+                entry.errorAt("source", "duplicate-target",
+                              "\"" + file.relative + "\" is installed as " + target + ", which " + other +
+                                  " already installs (Windows compares names ignoring case)");
+            }
+            for (std::string path = target; !path.empty();) {
+                if (!context.installedTargets.emplace(comparableTarget(path, context.uninstallSubdir), path)
+                         .second &&
+                    path != target)
+                    break;
+                size_t slash = path.rfind('\\');
+                path = slash == std::string::npos ? std::string() : path.substr(0, slash);
+            }
             planned.record = std::move(record);
             context.plan.files.push_back(std::move(planned));
         }
     }
     if (!root.node("files"))
-        root.error("the project has no [[files]]; add at least one, e.g. source = \"dist/**\"");
+        root.error("missing-key",
+                   "the project has no [[files]]; add at least one, e.g. source = \"dist/**\"");
 }

@@ -1,6 +1,7 @@
 #include "builder/Inspect.h"
 #include "builder/FileKinds.h"
 #include "builder/JsonText.h"
+#include "builder/TextEncoding.h"
 
 #include "format/InstallerReader.h"
 
@@ -14,32 +15,6 @@ namespace {
 std::string shown(const std::string& stored)
 {
     return !stored.empty() && stored.front() == '|' ? stored.substr(1) : stored;
-}
-
-std::string utf8(const std::u16string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 std::string failureText(format::Code code, const format::InstallerContents& contents)
@@ -78,7 +53,7 @@ void printText(std::FILE* out, const format::InstallerContents& c)
                  shown(s.uninstallerFileName).c_str());
     std::fprintf(out, "Languages:");
     for (size_t i = 0; i < s.languageNames.size(); ++i)
-        std::fprintf(out, "%s %s", i ? "," : "", utf8(s.languageNames[i]).c_str());
+        std::fprintf(out, "%s %s", i ? "," : "", toUtf8(s.languageNames[i]).c_str());
     std::fprintf(out, " (%d strings each)\n", s.stringsPerLanguage);
     std::fprintf(out,
                  "Lists: %zu shortcuts, %zu associations, %zu uninstall values, %zu deletions, %zu programs "
@@ -112,7 +87,7 @@ void printJson(std::FILE* out, const format::InstallerContents& c)
                  jsonString(shown(s.displayVersion)).c_str(), jsonString(shown(s.publisher)).c_str(),
                  static_cast<unsigned long long>(s.productFlags), c.header.productFlags2);
     for (size_t i = 0; i < s.languageNames.size(); ++i)
-        std::fprintf(out, "%s%s", i ? "," : "", jsonString(utf8(s.languageNames[i])).c_str());
+        std::fprintf(out, "%s%s", i ? "," : "", jsonString(toUtf8(s.languageNames[i])).c_str());
     std::fprintf(out, "],\"files\":[");
     for (size_t i = 0; i < c.files.size(); ++i)
         std::fprintf(out, "%s{\"name\":%s,\"kind\":%s,\"size\":%zu}", i ? "," : "",

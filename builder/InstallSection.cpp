@@ -2,6 +2,7 @@
 // installation behaves; [install.previous] and [install.removable].
 #include "builder/ProjectSections.h"
 #include "builder/TextEncoding.h"
+#include "format/ProductFlags.h"
 
 namespace {
 
@@ -13,39 +14,43 @@ const std::vector<Named<uint32_t>> kSystems = {
 };
 
 const std::vector<FlagSwitch> kInstallSwitches = {
-    {"single_instance", FlagWord::Product, 8, false},
-    {"ask_directory", FlagWord::Product, 7, true},
-    {"confirm_directory", FlagWord::Product, 31, false},
-    {"local_directory_only", FlagWord::Product, 37, false},
-    {"ansi_directory_only", FlagWord::Archive, 16, false},
-    {"ask_start_menu", FlagWord::Product, 34, true},
-    {"check_stub", FlagWord::Product, 32, false},
-    {"restore_point", FlagWord::Archive, 1, false},
-    {"add_to_path", FlagWord::Product, 12, false},
-    {"grant_full_access", FlagWord::Product, 50, false},
-    {"grant_shared_access", FlagWord::Product, 62, false},
-    {"verify_writes", FlagWord::Product, 18, false},
-    {"clear_attributes_on_retry", FlagWord::Product, 19, false},
-    {"replace_new_files_at_restart", FlagWord::Product, 11, false},
-    {"restart_required", FlagWord::Product, 14, false},
-    {"ask_restart_in_automatic_mode", FlagWord::Product, 41, false},
-    {"errors_in_automatic_mode", FlagWord::Product, 35, false},
-    {"detailed_log", FlagWord::Product, 20, false},
-    {"log_shortcut", FlagWord::Product, 59, false},
-    {"closing_message", FlagWord::Product, 22, true, true},
-    {"restart_bookkeeping", FlagWord::Product, 53, false},
+    {"single_instance", FlagWord::Product, format::product_flag::SingleInstance, false},
+    {"ask_directory", FlagWord::Product, format::product_flag::AskForDirectory, true},
+    {"confirm_directory", FlagWord::Product, format::product_flag::ConfirmDirectory, false},
+    {"local_directory_only", FlagWord::Product, format::product_flag::LocalDirectoryOnly, false},
+    {"ansi_directory_only", FlagWord::Archive, format::product_flag2::AnsiDirectoryOnly, false},
+    {"ask_start_menu", FlagWord::Product, format::product_flag::AskForStartMenuFolder, true},
+    {"check_stub", FlagWord::Product, format::product_flag::CheckStubChecksum, false},
+    {"restore_point", FlagWord::Archive, format::product_flag2::RestorePoint, false},
+    {"add_to_path", FlagWord::Product, format::product_flag::AddToSearchPath, false},
+    {"grant_full_access", FlagWord::Product, format::product_flag::GrantDirectoryRights, false},
+    {"grant_shared_access", FlagWord::Product, format::product_flag::GrantSharedFolderRights, false},
+    {"verify_writes", FlagWord::Product, format::product_flag::VerifyWrittenFiles, false},
+    {"clear_attributes_on_retry", FlagWord::Product, format::product_flag::ClearAttributesToWrite, false},
+    {"replace_new_files_at_restart", FlagWord::Product, format::product_flag::ReplaceNewFilesAtRestart,
+     false},
+    {"restart_required", FlagWord::Product, format::product_flag::RestartNeeded, false},
+    {"ask_restart_in_automatic_mode", FlagWord::Product, format::product_flag::AskRestartInAutomaticMode,
+     false},
+    {"errors_in_automatic_mode", FlagWord::Product, format::product_flag::ErrorBoxesInAutomaticMode, false},
+    {"detailed_log", FlagWord::Product, format::product_flag::DetailedLog, false},
+    {"log_shortcut", FlagWord::Product, format::product_flag::InstallLogInStartMenu, false},
+    {"closing_message", FlagWord::Product, format::product_flag::NoClosingMessage, true, true},
+    {"restart_bookkeeping", FlagWord::Product, format::product_flag::RestartBookkeepingFile, false},
 };
 
 const std::vector<FlagSwitch> kPreviousSwitches = {
-    {"ask", FlagWord::Product, 28, true, true},
-    {"compare_versions", FlagWord::Product, 36, false},
-    {"remove_location_value", FlagWord::Archive, 13, false},
+    {"ask", FlagWord::Product, format::product_flag::NoVersionQuestion, true, true},
+    {"compare_versions", FlagWord::Product, format::product_flag::CompareVersions, false},
+    {"remove_location_value", FlagWord::Archive, format::product_flag2::RemoveLocationValue, false},
 };
 
 const std::vector<FlagSwitch> kRemovableSwitches = {
-    {"refuse", FlagWord::Product, 55, false},       {"no_shortcuts", FlagWord::Archive, 11, false},
-    {"no_registry", FlagWord::Archive, 15, false},  {"no_associations", FlagWord::Archive, 17, false},
-    {"no_uninstall", FlagWord::Product, 56, false},
+    {"refuse", FlagWord::Product, format::product_flag::RefuseRemovableMedia, false},
+    {"no_shortcuts", FlagWord::Archive, format::product_flag2::NoShortcutsOnRemovableMedia, false},
+    {"no_registry", FlagWord::Archive, format::product_flag2::NoRegistryOnRemovableMedia, false},
+    {"no_associations", FlagWord::Archive, format::product_flag2::NoAssociationsOnRemovableMedia, false},
+    {"no_uninstall", FlagWord::Product, format::product_flag::NoRecordOnRemovableMedia, false},
 };
 
 void readPrevious(ProjectTable& install, LoadContext& context)
@@ -54,15 +59,15 @@ void readPrevious(ProjectTable& install, LoadContext& context)
     ProjectTable table = install.section("previous");
     if (auto below = table.text("must_uninstall_below")) {
         script.mustUninstallBelow = markedNarrow(*below);
-        setFlag(context.plan, FlagWord::Product, 0, true);
+        setFlag(context.plan, FlagWord::Product, format::product_flag::MustUninstallBelowThreshold, true);
     }
     if (auto below = table.text("warn_below")) {
         script.oldVersionThreshold = markedNarrow(*below);
-        setFlag(context.plan, FlagWord::Product, 44, true);
+        setFlag(context.plan, FlagWord::Product, format::product_flag::OldVersionWarning, true);
     }
     if (auto below = table.text("no_downgrade_below")) {
         if (below->size() > 0xFF)
-            table.errorAt("no_downgrade_below",
+            table.errorAt("no_downgrade_below", "too-large",
                           "[install.previous] no_downgrade_below is longer than 255 bytes");
         script.noDowngradeBelow.assign(below->begin(), below->end());
     }
@@ -90,7 +95,7 @@ void readInstallSection(ProjectTable& root, LoadContext& context)
     script.bitness = table.choice<uint8_t>("bitness", {{"any", 0}, {"64", 1}, {"32", 2}}).value_or(0);
     script.excludedSystems = table.nameSet("excluded_systems", kSystems).value_or(0);
     if (auto master = table.table("master_product")) {
-        setFlag(context.plan, FlagWord::Product, 16, true);
+        setFlag(context.plan, FlagWord::Product, format::product_flag::NeedsMasterProduct, true);
         script.masterUninstallKey = markedNarrow(master->text("key", ""));
         script.masterDisplayName = markedNarrow(master->text("name", ""));
         master->finish();
@@ -107,7 +112,7 @@ void readInstallSection(ProjectTable& root, LoadContext& context)
     script.extraDiskSpace =
         static_cast<uint64_t>(table.integer("extra_disk_space", 0, INT64_MAX).value_or(0));
     script.dataAreaInFile = table.flag("data_from_file", false) ? 1 : 0;
-    setFlag(context.plan, FlagWord::Product, 6,
+    setFlag(context.plan, FlagWord::Product, format::product_flag::AlwaysWriteInstallLog,
             table.choice<bool>("log", {{"on-failure", false}, {"always", true}}).value_or(false));
     applyFlagSwitches(table, kInstallSwitches, context.plan);
     readPrevious(table, context);

@@ -1,5 +1,7 @@
-#include "builder/InstallerWriter.h"
 #include "builder/BlockPipeline.h"
+#include "builder/InstallerWriter.h"
+#include "builder/InterruptCleanup.h"
+#include "builder/SigningStep.h"
 #include "format/RunningChecksum.h"
 
 #include "format/ArchiveHeader.h"
@@ -8,11 +10,13 @@
 #include "format/PeEditor.h"
 #include "format/PeLayout.h"
 #include "format/ScriptPayload.h"
-#include "format/SectionLayout.h"
 #include "format/ScriptWriter.h"
-#include "format/ZlibStream.h"
+#include "format/SectionLayout.h"
 #include "format/UninstallerImage.h"
+#include "format/ZlibStream.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -36,12 +40,14 @@ public:
     explicit TemporaryFile(const fs::path& beside, const char* role)
         : path_(beside.parent_path() / hiddenName(beside.filename().string(), role))
     {
+        registerTemporaryFile(path_);
     }
     ~TemporaryFile()
     {
         std::error_code ec;
         if (!kept_)
             fs::remove(path_, ec);
+        unregisterTemporaryFile(path_);
     }
     const fs::path& path() const { return path_; }
     bool moveTo(const fs::path& target, std::string& error)
@@ -49,7 +55,7 @@ public:
         std::error_code ec;
         fs::rename(path_, target, ec);
         if (ec) {
-            error = "cannot write " + target.string() + ": " + ec.message();
+            error = "cannot write the installer " + target.string() + ": " + ec.message();
             return false;
         }
         kept_ = true;
@@ -137,7 +143,7 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
     if (!format::planAppendedSection(stub, placement, error))
         return false;
 
-    const bool enciphered = (plan.archiveFlags & format::kCipherFlag) != 0;
+    const bool enciphered = (plan.archiveFlags & format::product_flag2::Enciphered) != 0;
     std::optional<format::Blowfish> cipher;
     if (enciphered)
         cipher.emplace(*plan.cipherKey);
@@ -169,10 +175,10 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
     TemporaryFile dataFile(output, "data");
     std::ofstream data(dataFile.path(), std::ios::binary | std::ios::trunc);
     if (!data) {
-        error = "cannot create " + dataFile.path().string();
+        error = "cannot write the installer " + output.string() + ": " + std::strerror(errno);
         return false;
     }
-    format::BlockCoding coding{(plan.script.productFlags & format::kCompressedFlag) != 0,
+    format::BlockCoding coding{(plan.script.productFlags & format::product_flag::CompressedDataBlocks) != 0,
                                cipher ? &*cipher : nullptr};
     BlockPipeline pipeline(coding, plan.compressionLevel, plan.blockSize,
                            [&](format::ByteView framed) { return writeAll(data, framed); });
@@ -180,7 +186,7 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
         return false;
     data.close();
     if (!data) {
-        error = "cannot write " + dataFile.path().string();
+        error = "cannot write the installer " + output.string() + ": " + std::strerror(errno);
         return false;
     }
     statistics.blocks = pipeline.blockCount();
@@ -231,9 +237,17 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
         written = writeAll(installer, format::Bytes(layout.sectionPadding(), 0));
     installer.close();
     if (!written || !installer) {
-        error = "cannot write " + installerFile.path().string();
+        error = "cannot write the installer " + output.string() + " (its temporary file " +
+                installerFile.path().filename().string() + " could not be written in full)";
         return false;
     }
     statistics.installerBytes = head.size() + rawSize;
-    return installerFile.moveTo(output, error);
+    if (plan.signCommand.empty())
+        return installerFile.moveTo(output, error);
+    TemporaryFile signedFile(output, "signed");
+    if (!signInstaller(plan.signCommand, installerFile.path(), signedFile.path(), error))
+        return false;
+    std::error_code ec;
+    statistics.installerBytes = fs::file_size(signedFile.path(), ec);
+    return signedFile.moveTo(output, error);
 }

@@ -1,8 +1,11 @@
 #include "builder/LanguagePacks.h"
 #include "builder/EmbeddedLanguages.h"
+#include "builder/Diagnostics.h"
+#include "builder/TextEncoding.h"
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +29,9 @@ LanguagePack parsePack(const EmbeddedLanguageFile& file)
     if (!name || !strings)
         brokenPack(file.fileName, "it needs name and [strings]");
     pack.name = *name;
+    std::string_view stem(file.fileName);
+    stem = stem.substr(0, stem.find('.'));
+    pack.englishName = stem;
     for (auto&& [key, value] : *strings) {
         int32_t number = -1;
         auto [end, ec] = std::from_chars(key.str().data(), key.str().data() + key.str().size(), number);
@@ -55,5 +61,21 @@ const LanguagePack* findLanguagePack(const std::string& name)
     for (const LanguagePack& pack : builtInLanguagePacks())
         if (pack.name == name)
             return &pack;
+    return nullptr;
+}
+
+const LanguagePack* closestLanguagePack(const std::string& name)
+{
+    // The names as the packs give them first, then their English names.
+    for (auto nameOf : {+[](const LanguagePack& pack) { return pack.name; },
+                        +[](const LanguagePack& pack) { return pack.englishName; }}) {
+        std::vector<std::string> candidates;
+        for (const LanguagePack& pack : builtInLanguagePacks())
+            candidates.push_back(foldedCase(nameOf(pack)));
+        std::string closest = closestMatch(foldedCase(name), candidates);
+        if (!closest.empty())
+            return &builtInLanguagePacks()[std::find(candidates.begin(), candidates.end(), closest) -
+                                           candidates.begin()];
+    }
     return nullptr;
 }

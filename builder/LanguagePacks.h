@@ -8,6 +8,7 @@
 
 struct LanguagePack {
     std::string name;                        // as the language page shows it, e.g. "Deutsch"
+    std::string englishName;                 // the pack's file name, e.g. "german"
     std::map<int32_t, std::string> strings;  // UTF-8
 };
 
@@ -15,3 +16,6 @@ struct LanguagePack {
 // message: it is part of the builder, not of the user's input.
 const std::vector<LanguagePack>& builtInLanguagePacks();
 const LanguagePack* findLanguagePack(const std::string& name);
+// The pack a mistyped or English language name most likely means
+// ("Deutch", "French"), or nothing.
+const LanguagePack* closestLanguagePack(const std::string& name);

@@ -15,18 +15,20 @@ std::optional<format::Bytes> LoadContext::readAsset(ProjectTable& table, std::st
     std::error_code ec;
     uint64_t size = std::filesystem::file_size(path, ec);
     if (ec || !std::filesystem::is_regular_file(path, ec)) {
-        table.errorAt(key, table.keyName(key) + ": no file \"" + *name + "\"");
+        table.errorAt(key, "missing-file", table.keyName(key) + ": no file \"" + *name + "\"");
         return std::nullopt;
     }
     if (size > maxSize) {
-        table.errorAt(key, table.keyName(key) + ": \"" + *name + "\" has " + std::to_string(size) +
-                               " bytes; at most " + std::to_string(maxSize) + " are allowed");
+        table.errorAt(key, "too-large",
+                      table.keyName(key) + ": \"" + *name + "\" has " + std::to_string(size) +
+                          " bytes; at most " + std::to_string(maxSize) + " are allowed");
         return std::nullopt;
     }
+    plan.assets.push_back(path);
     std::ifstream in(path, std::ios::binary);
     format::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-        table.errorAt(key, table.keyName(key) + ": cannot read \"" + *name + "\"");
+        table.errorAt(key, "unreadable-file", table.keyName(key) + ": cannot read \"" + *name + "\"");
         return std::nullopt;
     }
     return bytes;
@@ -39,22 +41,28 @@ std::vector<format::Bytes> LoadContext::readAssets(ProjectTable& table, std::str
         std::filesystem::path path = projectDir / name;
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            table.errorAt(key, table.keyName(key) + ": no file \"" + name + "\"");
+            table.errorAt(key, "missing-file", table.keyName(key) + ": no file \"" + name + "\"");
             continue;
         }
+        plan.assets.push_back(path);
         result.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return result;
 }
 
-void setFlag(BuildPlan& plan, FlagWord word, int bit, bool on)
+void LoadContext::refer(ProjectTable& table, std::string_view key, const std::string& text)
+{
+    if (!text.empty())
+        references.push_back({table.where(key), table.keyName(key), text});
+}
+
+void setFlag(BuildPlan& plan, FlagWord word, uint64_t mask, bool on)
 {
     if (word == FlagWord::Product) {
-        uint64_t mask = 1ull << bit;
         plan.script.productFlags = on ? plan.script.productFlags | mask : plan.script.productFlags & ~mask;
     } else {
-        uint32_t mask = 1u << bit;
-        plan.archiveFlags = on ? plan.archiveFlags | mask : plan.archiveFlags & ~mask;
+        const uint32_t archiveMask = static_cast<uint32_t>(mask);
+        plan.archiveFlags = on ? plan.archiveFlags | archiveMask : plan.archiveFlags & ~archiveMask;
     }
 }
 
@@ -62,7 +70,7 @@ void applyFlagSwitches(ProjectTable& table, const std::vector<FlagSwitch>& switc
 {
     for (const FlagSwitch& entry : switches) {
         bool value = table.flag(entry.key, entry.byDefault);
-        setFlag(plan, entry.word, entry.bit, entry.inverted ? !value : value);
+        setFlag(plan, entry.word, entry.mask, entry.inverted ? !value : value);
     }
 }
 
@@ -113,7 +121,8 @@ std::string codePage1252Text(ProjectTable& table, std::string_view key, const st
 {
     if (auto converted = toCodePage1252(text))
         return *converted;
-    table.errorAt(key, table.keyName(key) + " holds characters that code page 1252 cannot represent; only "
-                                            "Western European characters are allowed here");
+    table.errorAt(key, "code-page",
+                  table.keyName(key) + " holds characters that code page 1252 cannot represent; only "
+                                       "Western European characters are allowed here");
     return {};
 }

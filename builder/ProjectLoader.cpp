@@ -1,22 +1,30 @@
 #include "builder/ProjectLoader.h"
 #include "builder/ProjectSections.h"
+#include "builder/ProjectTexts.h"
 
-std::optional<BuildPlan> loadProject(const std::filesystem::path& projectFile, Diagnostics& diagnostics,
-                                     std::optional<int64_t> sourceDateEpoch)
+std::optional<BuildPlan> loadProject(const std::filesystem::path& projectFile, const LoadOptions& options,
+                                     Diagnostics& diagnostics)
 {
     const std::string file = projectFile.string();
     toml::parse_result parsed = toml::parse_file(file);
     if (!parsed) {
         const toml::parse_error& error = parsed.error();
-        diagnostics.error(positionOf(error.source(), file), error.description());
+        diagnostics.error(positionOf(error.source(), file), "syntax", error.description());
         return std::nullopt;
     }
+    substituteDefines(parsed.table(), options.defines, file, diagnostics);
+    checkVariableTexts(parsed.table(), file, diagnostics);
 
     BuildPlan plan;
-    LoadContext context{plan, projectFile.parent_path(), file, diagnostics, sourceDateEpoch};
+    // A project named without a folder lies in the current one.
+    std::filesystem::path projectDir = projectFile.parent_path();
+    if (projectDir.empty())
+        projectDir = ".";
+    LoadContext context{plan, projectDir, file, diagnostics, options.sourceDateEpoch, {}, {}, {}, {}};
     ProjectTable root(parsed.table(), "", file, diagnostics);
 
     readProductSection(root, context);
+    context.output = options.output.empty() ? plan.defaultOutput : options.output;
     readInstallSection(root, context);
     readUninstallSection(root, context);
     readUiSection(root, context);
@@ -29,6 +37,7 @@ std::optional<BuildPlan> loadProject(const std::filesystem::path& projectFile, D
     readFilesSection(root, context);
     readRawFlags(root, context);
     root.finish();
+    checkProject(root, context);
 
     if (!diagnostics.ok())
         return std::nullopt;

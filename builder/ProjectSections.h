@@ -6,8 +6,17 @@
 
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
+
+// A path a shortcut, association or batch refers to, checked against the
+// files the product installs once they are known.
+struct PathReference {
+    SourcePosition where;
+    std::string what;  // e.g. "[[shortcuts]] #1 target"
+    std::string text;
+};
 
 struct LoadContext {
     BuildPlan& plan;
@@ -15,6 +24,14 @@ struct LoadContext {
     std::string file;  // the project file as named in messages
     Diagnostics& diagnostics;
     std::optional<int64_t> sourceDateEpoch;
+    std::filesystem::path output;  // the installer this build writes
+    std::string uninstallSubdir;   // as written in the project
+    std::vector<PathReference> references;
+    // comparableTarget() -> targetPath() of every installed file and its folders
+    std::unordered_map<std::string, std::string> installedTargets;
+
+    // Remembers a text that may name an installed file.
+    void refer(ProjectTable& table, std::string_view key, const std::string& text);
 
     // The bytes of a file named by a key, relative to the project folder.
     std::optional<format::Bytes> readAsset(ProjectTable& table, std::string_view key,
@@ -25,11 +42,12 @@ struct LoadContext {
 
 enum class FlagWord { Product, Archive };
 
-// A boolean key that sets one bit; inverted keys are true when the bit is clear.
+// A boolean key that sets one bit (a mask of format/ProductFlags.h); inverted
+// keys are true when the bit is clear.
 struct FlagSwitch {
     std::string_view key;
     FlagWord word;
-    int bit;
+    uint64_t mask;
     bool byDefault;
     bool inverted = false;
 };
@@ -43,7 +61,7 @@ struct NarrowTextKey {
 void readNarrowTexts(ProjectTable& table, const std::vector<NarrowTextKey>& keys, format::Script& script);
 
 void applyFlagSwitches(ProjectTable& table, const std::vector<FlagSwitch>& switches, BuildPlan& plan);
-void setFlag(BuildPlan& plan, FlagWord word, int bit, bool on);
+void setFlag(BuildPlan& plan, FlagWord word, uint64_t mask, bool on);
 
 // A UTC calendar date from a Unix time.
 CalendarDate calendarFromUnix(int64_t seconds);
@@ -64,3 +82,6 @@ void readUninstallSection(ProjectTable& root, LoadContext& context);
 void readNotifySection(ProjectTable& root, LoadContext& context);
 void readBuildSection(ProjectTable& root, LoadContext& context);
 void readRawFlags(ProjectTable& root, LoadContext& context);
+// The checks that need the whole project: the product name as a folder,
+// the references to installed files, the version texts, the sizes.
+void checkProject(ProjectTable& root, LoadContext& context);

@@ -45,14 +45,19 @@ SourcePosition ProjectTable::where() const
     return positionOf(table_->source(), file_);
 }
 
-void ProjectTable::errorAt(std::string_view key, std::string_view message)
+void ProjectTable::errorAt(std::string_view key, std::string_view code, std::string_view message)
 {
-    diagnostics_->error(where(key), message);
+    diagnostics_->error(where(key), code, message);
 }
 
-void ProjectTable::error(std::string_view message)
+void ProjectTable::error(std::string_view code, std::string_view message)
 {
-    diagnostics_->error(where(), message);
+    diagnostics_->error(where(), code, message);
+}
+
+void ProjectTable::warningAt(std::string_view key, std::string_view code, std::string_view message)
+{
+    diagnostics_->warning(where(key), code, message);
 }
 
 namespace {
@@ -87,8 +92,9 @@ std::string_view typeName(const toml::node& node)
 
 void ProjectTable::wrongType(std::string_view key, std::string_view expected)
 {
-    errorAt(key, keyName(key) + " must be " + std::string(expected) + ", not " +
-                     std::string(typeName(*table_->get(key))));
+    errorAt(key, "wrong-type",
+            keyName(key) + " must be " + std::string(expected) + ", not " +
+                std::string(typeName(*table_->get(key))));
 }
 
 std::optional<std::string> ProjectTable::text(std::string_view key)
@@ -134,8 +140,9 @@ std::optional<int64_t> ProjectTable::integer(std::string_view key, int64_t min, 
         return std::nullopt;
     }
     if (i->get() < min || i->get() > max) {
-        errorAt(key, keyName(key) + " is " + std::to_string(i->get()) + "; allowed: " + std::to_string(min) +
-                         " to " + std::to_string(max));
+        errorAt(key, "out-of-range",
+                keyName(key) + " is " + std::to_string(i->get()) + "; allowed: " + std::to_string(min) +
+                    " to " + std::to_string(max));
         return std::nullopt;
     }
     return i->get();
@@ -158,7 +165,7 @@ std::optional<double> ProjectTable::number(std::string_view key, double min, dou
     if (!(result >= min && result <= max)) {
         char range[96];
         std::snprintf(range, sizeof range, "; allowed: %g to %g", min, max);
-        errorAt(key, keyName(key) + " is out of range" + range);
+        errorAt(key, "out-of-range", keyName(key) + " is out of range" + range);
         return std::nullopt;
     }
     return result;
@@ -180,17 +187,18 @@ std::vector<std::string> ProjectTable::texts(std::string_view key, size_t maxCou
         return result;
     }
     if (array->size() > maxCount) {
-        errorAt(key, keyName(key) + " has " + std::to_string(array->size()) + " entries; at most " +
-                         std::to_string(maxCount) + " are allowed");
+        errorAt(key, "too-many",
+                keyName(key) + " has " + std::to_string(array->size()) + " entries; at most " +
+                    std::to_string(maxCount) + " are allowed");
         return result;
     }
     for (const toml::node& element : *array) {
         if (auto s = element.as_string())
             result.push_back(s->get());
         else
-            diagnostics_->error(positionOf(element.source(), file_), keyName(key) +
-                                                                         " entries must be strings, not " +
-                                                                         std::string(typeName(element)));
+            diagnostics_->error(positionOf(element.source(), file_), "wrong-type",
+                                keyName(key) + " entries must be strings, not " +
+                                    std::string(typeName(element)));
     }
     return result;
 }
@@ -204,7 +212,8 @@ std::optional<uint32_t> ProjectTable::colour(std::string_view key)
     char tail;
     if (value->size() != 7 || std::sscanf(value->c_str(), "#%2x%2x%2x%c", &red, &green, &blue, &tail) != 3 ||
         value->find_first_not_of("#0123456789abcdefABCDEF") != std::string::npos) {
-        errorAt(key, keyName(key) + " must be a colour written \"#RRGGBB\", not \"" + *value + "\"");
+        errorAt(key, "bad-format",
+                keyName(key) + " must be a colour written \"#RRGGBB\", not \"" + *value + "\"");
         return std::nullopt;
     }
     return red | (green << 8) | (blue << 16);
@@ -232,7 +241,8 @@ std::optional<CalendarDate> ProjectTable::date(std::string_view key)
     }
     if (auto dt = value->as_date_time()) {
         if (dt->get().offset && dt->get().offset->minutes != 0) {
-            errorAt(key, keyName(key) + " must be given in UTC (offset Z) or without an offset");
+            errorAt(key, "bad-format",
+                    keyName(key) + " must be given in UTC (offset Z) or without an offset");
             return std::nullopt;
         }
         setDate(dt->get().date);
@@ -283,8 +293,9 @@ std::vector<ProjectTable> ProjectTable::tables(std::string_view key, size_t maxC
         return result;
     }
     if (array->size() > maxCount) {
-        errorAt(key, "[[" + std::string(key) + "]] has " + std::to_string(array->size()) +
-                         " entries; at most " + std::to_string(maxCount) + " are allowed");
+        errorAt(key, "too-many",
+                "[[" + std::string(key) + "]] has " + std::to_string(array->size()) + " entries; at most " +
+                    std::to_string(maxCount) + " are allowed");
         return result;
     }
     size_t index = 0;
@@ -320,6 +331,6 @@ void ProjectTable::finish()
         message += " Allowed keys:";
         for (const std::string& name : allowed)
             message += " " + name;
-        diagnostics_->error(positionOf(key.source(), file_), message);
+        diagnostics_->error(positionOf(key.source(), file_), "unknown-key", message);
     }
 }

@@ -54,8 +54,9 @@ public:
         for (const auto& entry : names)
             if (entry.name == *name)
                 return entry.value;
-        errorAt(key,
-                "'" + *name + "' is not a valid value of " + keyName(key) + "; allowed: " + listNames(names));
+        errorAt(key, "bad-choice",
+                "'" + *name + "' is not a valid value of " + keyName(key) + suggestion(*name, names) +
+                    "; allowed: " + listNames(names));
         return std::nullopt;
     }
 
@@ -75,8 +76,9 @@ public:
                     found = true;
                 }
             if (!found)
-                errorAt(key, "'" + name + "' is not a valid entry of " + keyName(key) +
-                                 "; allowed: " + listNames(names));
+                errorAt(key, "bad-choice",
+                        "'" + name + "' is not a valid entry of " + keyName(key) + suggestion(name, names) +
+                            "; allowed: " + listNames(names));
         }
         return mask;
     }
@@ -94,8 +96,10 @@ public:
 
     SourcePosition where(std::string_view key) const;
     SourcePosition where() const;
-    void errorAt(std::string_view key, std::string_view message);
-    void error(std::string_view message);
+    void errorAt(std::string_view key, std::string_view code, std::string_view message);
+    void error(std::string_view code, std::string_view message);
+    void warningAt(std::string_view key, std::string_view code, std::string_view message);
+    Diagnostics& diagnostics() const { return *diagnostics_; }
     std::string keyName(std::string_view key) const;
     const std::string& label() const { return label_; }
 
@@ -103,6 +107,17 @@ private:
     const toml::node* lookup(std::string_view key);
     void wrongType(std::string_view key, std::string_view expected);
     std::string childLabel(std::string_view key) const;
+
+    // "; did you mean "font"?" for a near miss, else "".
+    template <typename T>
+    static std::string suggestion(const std::string& word, const std::vector<Named<T>>& names)
+    {
+        std::vector<std::string> candidates;
+        for (const auto& entry : names)
+            candidates.emplace_back(entry.name);
+        std::string closest = closestMatch(word, candidates);
+        return closest.empty() ? std::string() : "; did you mean \"" + closest + "\"?";
+    }
 
     template <typename T>
     static std::string listNames(const std::vector<Named<T>>& names)

@@ -56,17 +56,25 @@ bool hasLineBreak(const std::string& text)
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
-std::optional<std::string> registryLine(ProjectTable& entry)
+// One registry entry: a key to create, or a value (with the key it is in).
+struct RegistryLine {
+    std::string key;  // as stored, "\\HKLM\\..."
+    std::optional<std::string> valueLine;
+    bool removeAtUninstall = false;
+};
+
+std::optional<RegistryLine> registryLine(ProjectTable& entry)
 {
     auto key = entry.text("key");
     if (!key) {
-        entry.error(entry.label() + " needs a key, e.g. key = \"HKLM\\\\Software\\\\Acme\"");
+        entry.error("missing-key", entry.label() + " needs a key, e.g. key = \"HKLM\\\\Software\\\\Acme\"");
         return std::nullopt;
     }
     auto path = storedKeyPath(*key);
     if (!path) {
-        entry.errorAt("key", entry.keyName("key") + " \"" + *key +
-                                 "\" must begin with HKLM, HKCU, HKCR, HKU, HKCC, HKDD or HKAU (all users)");
+        entry.errorAt("key", "bad-format",
+                      entry.keyName("key") + " \"" + *key +
+                          "\" must begin with HKLM, HKCU, HKCR, HKU, HKCC, HKDD or HKAU (all users)");
         return std::nullopt;
     }
     auto name = entry.text("value");
@@ -74,9 +82,9 @@ std::optional<std::string> registryLine(ProjectTable& entry)
         entry.choice<int>("type", {{"string", 1}, {"expand", 2}, {"binary", 3}, {"dword", 4}, {"qword", 11}});
     const toml::node* data = entry.node("data");
     bool install = entry.flag("install", true);
-    bool removeAtUninstall = entry.flag("remove_at_uninstall", false);
+    RegistryLine line{*path, std::nullopt, entry.flag("remove_at_uninstall", false)};
     if (!name && !type && !data)
-        return quotedField(*path);
+        return line;
 
     int typeCode = type.value_or(1);
     std::string dataText;
@@ -88,18 +96,46 @@ std::optional<std::string> registryLine(ProjectTable& entry)
         std::string digits = dataText;
         std::erase(digits, ' ');
         if (digits.size() % 2 != 0 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-            entry.errorAt("data",
+            entry.errorAt("data", "bad-format",
                           entry.keyName("data") +
                               " of a binary value must be pairs of hexadecimal digits, e.g. \"01 ff 3a\"");
     } else {
         dataText = codePage1252Text(entry, "data", entry.text("data", ""));
     }
     if (hasLineBreak(*path) || hasLineBreak(name.value_or("")) || hasLineBreak(dataText)) {
-        entry.error(entry.label() + ": registry keys, value names and data cannot contain line breaks");
+        entry.error("bad-format",
+                    entry.label() + ": registry keys, value names and data cannot contain line breaks");
         return std::nullopt;
     }
-    return quotedField(*path) + "," + quotedField(name.value_or("")) + "," + std::to_string(typeCode) + "," +
-           quotedField(dataText) + "," + (install ? "0" : "1") + "," + (removeAtUninstall ? "1" : "0");
+    line.valueLine = quotedField(*path) + "," + quotedField(name.value_or("")) + "," +
+                     std::to_string(typeCode) + "," + quotedField(dataText) + "," + (install ? "0" : "1") +
+                     "," + (line.removeAtUninstall ? "1" : "0");
+    return line;
+}
+
+// The uninstaller walks the lines in order and deletes a key line's key
+// only when it is empty by then: so the values come first, then the keys of
+// key-only entries and of values removed at uninstallation, deepest first.
+std::string registryText(const std::vector<RegistryLine>& lines)
+{
+    std::vector<std::string> text;
+    std::vector<std::string> keys;
+    for (const RegistryLine& line : lines) {
+        if (line.valueLine)
+            text.push_back(*line.valueLine);
+        if ((!line.valueLine || line.removeAtUninstall) &&
+            std::find(keys.begin(), keys.end(), line.key) == keys.end())
+            keys.push_back(line.key);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+        return std::count(a.begin(), a.end(), '\\') > std::count(b.begin(), b.end(), '\\');
+    });
+    for (const std::string& key : keys)
+        text.push_back(quotedField(key));
+    std::string joined;
+    for (const std::string& line : text)
+        joined += (joined.empty() ? "" : "\r\n") + line;
+    return joined;
 }
 
 void readAssociations(ProjectTable& root, LoadContext& context)
@@ -112,7 +148,7 @@ void readAssociations(ProjectTable& root, LoadContext& context)
                 .value_or(0);
         auto extension = entry.text("extension");
         if (!extension || extension->empty())
-            entry.error(entry.label() + " needs an extension, e.g. \".acme\"");
+            entry.error("missing-key", entry.label() + " needs an extension, e.g. \".acme\"");
         association.extension = markedNarrow(extension.value_or(""));
         association.typeName = markedNarrow(entry.text("type_name", ""));
         association.description = codePage1252Text(entry, "description", entry.text("description", ""));
@@ -120,12 +156,15 @@ void readAssociations(ProjectTable& root, LoadContext& context)
         association.verbLabel = markedNarrow(entry.text("verb_label", ""));
         association.command = markedNarrow(entry.text("command", ""));
         association.icon = markedNarrow(entry.text("icon", ""));
+        context.refer(entry, "command", entry.text("command", ""));
+        context.refer(entry, "icon", entry.text("icon", ""));
         if (auto language = entry.text("language")) {
             association.language = toUtf16(*language);
             auto& names = script.languageNames;
             if (std::find(names.begin(), names.end(), association.language) == names.end())
-                entry.errorAt("language", entry.keyName("language") + " \"" + *language +
-                                              "\" is not one of the languages in [ui] languages");
+                entry.errorAt("language", "unknown-language",
+                              entry.keyName("language") + " \"" + *language +
+                                  "\" is not one of the languages in [ui] languages");
         }
         entry.finish();
         script.fileAssociations.push_back(std::move(association));
@@ -136,15 +175,12 @@ void readAssociations(ProjectTable& root, LoadContext& context)
 
 void readRegistrySections(ProjectTable& root, LoadContext& context)
 {
-    std::string lines;
+    std::vector<RegistryLine> lines;
     for (ProjectTable& entry : root.tables("registry", SIZE_MAX)) {
-        if (auto line = registryLine(entry)) {
-            if (!lines.empty())
-                lines += "\r\n";
-            lines += *line;
-        }
+        if (auto line = registryLine(entry))
+            lines.push_back(std::move(*line));
         entry.finish();
     }
-    context.plan.script.registryEntries = lines;
+    context.plan.script.registryEntries = registryText(lines);
     readAssociations(root, context);
 }

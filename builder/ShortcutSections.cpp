@@ -3,6 +3,7 @@
 #include "builder/TextEncoding.h"
 
 #include "format/Codes.h"
+#include "format/ProductFlags.h"
 
 void readShortcutSections(ProjectTable& root, LoadContext& context)
 {
@@ -11,10 +12,12 @@ void readShortcutSections(ProjectTable& root, LoadContext& context)
         format::ShortcutEntry shortcut;
         auto target = entry.text("target");
         if (!target)
-            entry.error(entry.label() + " needs a target: the program or document it opens");
+            entry.error("missing-key", entry.label() + " needs a target: the program or document it opens");
         shortcut.target = markedNarrow(target.value_or(""));
         shortcut.name = entry.text("name", "");  // UTF-8 as it stands
         shortcut.icon = markedNarrow(entry.text("icon", ""));
+        context.refer(entry, "target", target.value_or(""));
+        context.refer(entry, "icon", entry.text("icon", ""));
         shortcut.arguments = codePage1252Text(entry, "arguments", entry.text("arguments", ""));
         shortcut.workingDirectory = markedNarrow(entry.text("working_dir", ""));
         shortcut.desktop = entry.flag("desktop", false);
@@ -32,7 +35,10 @@ void readShortcutSections(ProjectTable& root, LoadContext& context)
     script.desktopFolderName = markedNarrow(folder.text("name", ""));
     if (auto icon = context.readAsset(folder, "icon", INT32_MAX))
         script.desktopFolderIcon = std::move(*icon);
-    applyFlagSwitches(folder, {{"named_after_product", FlagWord::Archive, 14, false}}, context.plan);
+    applyFlagSwitches(folder,
+                      {{"named_after_product", FlagWord::Archive,
+                        format::product_flag2::ProductNameAsDesktopFolder, false}},
+                      context.plan);
     folder.finish();
 
     ProjectTable driveRoot = root.section("drive_root_shortcut");

@@ -77,15 +77,20 @@ std::string joinSegments(const std::vector<std::string_view>& segments, size_t f
 // Every regular file below folder, with its "/"-separated relative path.
 // Links to folders are not followed (they could form a cycle); links to
 // files are taken as the files they name.
-bool filesBelow(const fs::path& folder, std::vector<SourceFile>& files, std::string& error)
+bool filesBelow(const fs::path& folder, std::vector<SourceFile>& files, std::vector<fs::path>& danglingLinks,
+                std::string& error)
 {
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
-        if (!it->is_regular_file(kind))
+        if (!it->is_regular_file(kind)) {
+            if (it->is_symlink(kind) && !it->exists(kind))
+                danglingLinks.push_back(it->path());
             continue;
-        files.push_back({it->path(), it->path().lexically_relative(folder).generic_string()});
+        }
+        files.push_back(
+            {it->path(), it->path().lexically_relative(folder).generic_string(), it->is_symlink(kind)});
     }
     if (ec) {
         error = "cannot read the folder " + folder.string() + ": " + ec.message();
@@ -101,8 +106,18 @@ bool matchesPattern(std::string_view pattern, std::string_view relative)
     return matchSegments(splitSegments(pattern), 0, splitSegments(relative), 0);
 }
 
+bool excludedBy(std::string_view pattern, std::string_view relative)
+{
+    std::string normalised(pattern);
+    std::replace(normalised.begin(), normalised.end(), '\\', '/');
+    if (normalised.find('/') != std::string::npos)
+        return matchesPattern(normalised, relative);
+    size_t slash = relative.rfind('/');
+    return matchSegment(normalised, slash == std::string_view::npos ? relative : relative.substr(slash + 1));
+}
+
 bool expandSource(const fs::path& base, std::string_view pattern, std::vector<SourceFile>& files,
-                  std::string& error)
+                  std::vector<fs::path>& danglingLinks, std::string& error)
 {
     std::string normalised(pattern);
     std::replace(normalised.begin(), normalised.end(), '\\', '/');
@@ -120,9 +135,9 @@ bool expandSource(const fs::path& base, std::string_view pattern, std::vector<So
     std::vector<SourceFile> found;
     if (fixed == segments.size()) {
         if (fs::is_regular_file(folder, ec)) {
-            found.push_back({folder, folder.filename().string()});
+            found.push_back({folder, folder.filename().string(), fs::is_symlink(folder, ec)});
         } else if (fs::is_directory(folder, ec)) {
-            if (!filesBelow(folder, found, error))
+            if (!filesBelow(folder, found, danglingLinks, error))
                 return false;
             if (found.empty()) {
                 error = "the folder \"" + std::string(pattern) + "\" holds no files";
@@ -141,11 +156,15 @@ bool expandSource(const fs::path& base, std::string_view pattern, std::vector<So
         }
         std::vector<std::string_view> rest(segments.begin() + fixed, segments.end());
         std::vector<SourceFile> below;
-        if (!filesBelow(folder, below, error))
+        std::vector<fs::path> links;
+        if (!filesBelow(folder, below, links, error))
             return false;
         for (SourceFile& file : below)
             if (matchSegments(rest, 0, splitSegments(file.relative), 0))
                 found.push_back(std::move(file));
+        for (fs::path& link : links)
+            if (matchSegments(rest, 0, splitSegments(link.lexically_relative(folder).generic_string()), 0))
+                danglingLinks.push_back(std::move(link));
         if (found.empty()) {
             error = "the pattern \"" + std::string(pattern) + "\" matches no file";
             return false;

@@ -21,18 +21,21 @@ void readFirewall(ProjectTable& root, LoadContext& context)
         uint8_t protocols = entry.nameSet<uint8_t>("protocols", {{"tcp", 1}, {"udp", 2}}).value_or(3);
         bool keep = entry.flag("keep_at_uninstall", false);
         if (entry.node("port") && program)
-            entry.error(entry.label() + " has both port and program; an exception is one or the other");
+            entry.error("conflict",
+                        entry.label() + " has both port and program; an exception is one or the other");
         else if (!entry.node("port") && !program)
-            entry.error(entry.label() + " needs a port (a number) or a program (a path)");
+            entry.error("missing-key", entry.label() + " needs a port (a number) or a program (a path)");
         if (!name || name->empty())
-            entry.error(entry.label() + " needs a name, as the firewall shows it");
+            entry.error("missing-key", entry.label() + " needs a name, as the firewall shows it");
         if (program && entry.node("protocols"))
-            entry.errorAt("protocols", entry.keyName("protocols") + " applies to ports only");
+            entry.errorAt("protocols", "not-applicable",
+                          entry.keyName("protocols") + " applies to ports only");
         std::string first = program ? *program : std::to_string(port.value_or(0));
         std::string shown = name.value_or("");
         for (const std::string* field : {&first, &shown})
             if (field->find_first_of(";\r\n") != std::string::npos)
-                entry.error(entry.label() + ": the program and the name cannot contain \";\" or line breaks");
+                entry.error("bad-format",
+                            entry.label() + ": the program and the name cannot contain \";\" or line breaks");
         entry.finish();
         if (!lines.empty())
             lines += "\r\n";
@@ -49,10 +52,12 @@ void readClose(ProjectTable& root, LoadContext& context)
         std::string windowClass = entry.text("window_class", "");
         std::string windowTitle = entry.text("window_title", "");
         if (windowClass.empty() && windowTitle.empty())
-            entry.error(entry.label() + " needs a window_class or a window_title to match (\"*word\" matches "
+            entry.error("missing-key",
+                        entry.label() + " needs a window_class or a window_title to match (\"*word\" matches "
                                         "any text containing word)");
         if (windowClass == format::kCloseListEnd)
-            entry.errorAt("window_class", entry.keyName("window_class") + " cannot be the list's end mark");
+            entry.errorAt("window_class", "bad-format",
+                          entry.keyName("window_class") + " cannot be the list's end mark");
         close.windowClass = markedNarrow(windowClass);
         close.windowTitle = markedNarrow(windowTitle);
         close.programName = markedNarrow(entry.text("program_name", ""));
@@ -70,7 +75,7 @@ std::string deletionValue(ProjectTable& entry, uint8_t kind)
     if (kind >= 1 && kind <= 3) {
         auto date = entry.date("value");
         if (!entry.node("value"))
-            entry.error(entry.label() + " needs a value: the date to compare with");
+            entry.error("missing-key", entry.label() + " needs a value: the date to compare with");
         if (!date)
             return {};
         char text[64];
@@ -83,11 +88,11 @@ std::string deletionValue(ProjectTable& entry, uint8_t kind)
     }
     if (kind >= 4 && kind <= 6) {
         if (!entry.node("value"))
-            entry.error(entry.label() + " needs a value: the size in bytes to compare with");
+            entry.error("missing-key", entry.label() + " needs a value: the size in bytes to compare with");
         return std::to_string(entry.integer("value", 0, INT32_MAX).value_or(0));
     }
     if (entry.node("value"))
-        entry.errorAt("value", entry.keyName("value") + " applies only with a condition");
+        entry.errorAt("value", "not-applicable", entry.keyName("value") + " applies only with a condition");
     return {};
 }
 
@@ -101,9 +106,9 @@ void readDeletions(ProjectTable& root, LoadContext& context)
         format::ConditionalDeletion deletion;
         auto path = entry.text("path");
         if (!path || path->empty())
-            entry.error(entry.label() + " needs a path (a file or a wildcard pattern)");
+            entry.error("missing-key", entry.label() + " needs a path (a file or a wildcard pattern)");
         if (path == format::kDeletionListEnd)
-            entry.errorAt("path", entry.keyName("path") + " cannot be the list's end mark");
+            entry.errorAt("path", "bad-format", entry.keyName("path") + " cannot be the list's end mark");
         deletion.pattern = markedNarrow(path.value_or(""));
         deletion.conditionKind = entry.choice("condition", conditions).value_or(0);
         deletion.conditionValue = deletionValue(entry, deletion.conditionKind);

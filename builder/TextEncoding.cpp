@@ -1,4 +1,7 @@
 #include "builder/TextEncoding.h"
+#include "builder/UpperCaseTable.h"
+
+#include <algorithm>
 
 #include <array>
 #include <cstdint>
@@ -77,4 +80,75 @@ std::u16string toUtf16(std::string_view utf8)
         }
     }
     return result;
+}
+
+std::string toUtf8(std::u16string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+char16_t upperCased(char16_t c)
+{
+    if (c < 0x80)
+        return c >= 'a' && c <= 'z' ? static_cast<char16_t>(c - 32) : c;
+    const UpperCaseRun* end = kUpperCaseRuns + kUpperCaseRunCount;
+    const UpperCaseRun* run = std::upper_bound(
+        kUpperCaseRuns, end, c, [](char16_t unit, const UpperCaseRun& r) { return unit < r.first; });
+    if (run == kUpperCaseRuns)
+        return c;
+    --run;
+    if (c > run->last || (c - run->first) % run->step != 0)
+        return c;
+    return static_cast<char16_t>(c + run->delta);
+}
+
+}  // namespace
+
+std::string foldedCase(std::string_view utf8)
+{
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string folded(utf8);
+        for (char& c : folded)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 32);
+        return folded;
+    }
+    std::u16string units = toUtf16(utf8);
+    for (char16_t& unit : units)
+        unit = upperCased(unit);
+    return toUtf8(units);
+}
+
+size_t utf16Length(std::string_view utf8)
+{
+    size_t units = 0;
+    for (char c : utf8) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0) != 0x80 ? 1 : 0;
+        units += byte >= 0xF0 ? 1 : 0;  // a surrogate pair
+    }
+    return units;
 }

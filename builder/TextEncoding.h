@@ -14,3 +14,12 @@ std::optional<std::string> toCodePage1252(std::string_view utf8);
 
 // UTF-16 code units (host order; the writer stores them little-endian).
 std::u16string toUtf16(std::string_view utf8);
+// UTF-8 from UTF-16 code units; a lone surrogate is kept as its own code.
+std::string toUtf8(std::u16string_view utf16);
+
+// How many UTF-16 code units a UTF-8 text takes.
+size_t utf16Length(std::string_view utf8);
+
+// A text compared as Windows compares names ignoring case: every UTF-16 code
+// unit upper-cased by the simple mapping (UTF-8 in, UTF-8 out).
+std::string foldedCase(std::string_view utf8);

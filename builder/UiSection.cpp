@@ -4,6 +4,7 @@
 #include "builder/TextEncoding.h"
 
 #include "format/Codes.h"
+#include "format/ProductFlags.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,12 +20,12 @@ const std::vector<Named<uint8_t>> kTextPositions = {
 };
 
 const std::vector<FlagSwitch> kUiSwitches = {
-    {"greeting", FlagWord::Product, 43, true, true},
-    {"licence_copies", FlagWord::Product, 47, false},
-    {"readme_copies", FlagWord::Product, 46, false},
-    {"button_images", FlagWord::Archive, 10, false},
-    {"window_icons", FlagWord::Product, 52, false},
-    {"title_follows_language", FlagWord::Product, 42, true, true},
+    {"greeting", FlagWord::Product, format::product_flag::NoGreeting, true, true},
+    {"licence_copies", FlagWord::Product, format::product_flag::CopyLicences, false},
+    {"readme_copies", FlagWord::Product, format::product_flag::CopyReadmes, false},
+    {"button_images", FlagWord::Archive, format::product_flag2::ButtonImages, false},
+    {"window_icons", FlagWord::Product, format::product_flag::IconOnEveryPage, false},
+    {"title_follows_language", FlagWord::Product, format::product_flag::FixedTitleOnLanguagePage, true, true},
 };
 
 // The printf conversions of a text in order ("sd" for "%s ... %d"); the
@@ -58,27 +59,25 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
     if (!ui.node("languages"))
         names = {"English"};
     if (names.empty())
-        ui.errorAt("languages", "[ui] languages must name at least one language");
+        ui.errorAt("languages", "missing-key", "[ui] languages must name at least one language");
 
     std::vector<std::map<int32_t, std::string>> tables;
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         if (std::find(names.begin(), names.begin() + i, name) != names.begin() + i) {
-            ui.errorAt("languages", "[ui] languages names \"" + name + "\" twice");
+            ui.errorAt("languages", "duplicate", "[ui] languages names \"" + name + "\" twice");
             continue;
         }
         const LanguagePack* pack = findLanguagePack(name);
         if (!pack) {
             std::string known;
-            std::vector<std::string> candidates;
-            for (const LanguagePack& p : builtInLanguagePacks()) {
+            for (const LanguagePack& p : builtInLanguagePacks())
                 known += (known.empty() ? "\"" : ", \"") + p.name + "\"";
-                candidates.push_back(p.name);
-            }
-            std::string suggestion = closestMatch(name, candidates);
-            ui.errorAt("languages", "unknown language \"" + name + "\"" +
-                                        (suggestion.empty() ? "" : "; did you mean \"" + suggestion + "\"?") +
-                                        " Available: " + known);
+            const LanguagePack* closest = closestLanguagePack(name);
+            ui.errorAt("languages", "unknown-language",
+                       "unknown language \"" + name + "\"" +
+                           (closest ? "; did you mean \"" + closest->name + "\"?" : "") +
+                           " Available: " + known);
             continue;
         }
         tables.push_back(pack->strings);
@@ -92,8 +91,8 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
         if (!table || tables.size() != names.size())
             continue;
         if (position == names.end()) {
-            table->error("[ui.strings." + language +
-                         "] names a language that [ui] languages does not select");
+            table->error("unknown-language", "[ui.strings." + language +
+                                                 "] names a language that [ui] languages does not select");
             continue;
         }
         auto& strings = tables[position - names.begin()];
@@ -102,18 +101,25 @@ void readLanguages(ProjectTable& ui, LoadContext& context)
             auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), number);
             if (ec != std::errc{} || end != key.data() + key.size() || number < 0 ||
                 number >= format::kMaxStringsPerLanguage) {
-                table->errorAt(key, "string number '" + key + "' in " + table->label() +
-                                        " must be a whole number from 0 to 9999");
+                table->errorAt(key, "bad-format",
+                               "string number '" + key + "' in " + table->label() +
+                                   " must be a whole number from 0 to 9999");
                 continue;
             }
             auto text = table->text(key);
             if (!text)
                 continue;
+            bool defined = std::any_of(builtInLanguagePacks().begin(), builtInLanguagePacks().end(),
+                                       [&](const LanguagePack& p) { return p.strings.count(number) != 0; });
+            if (!defined)
+                table->warningAt(key, "unknown-string",
+                                 "string " + key + " in " + table->label() +
+                                     " is a number no language pack defines; the engine never shows it");
             std::string original = strings.count(number) ? strings[number] : "";
             if (conversions(*text) != conversions(original))
-                table->errorAt(key, "string " + key + " in " + table->label() + " must hold " +
-                                        listConversions(conversions(original)) +
-                                        " like the text it replaces");
+                table->errorAt(key, "bad-format",
+                               "string " + key + " in " + table->label() + " must hold " +
+                                   listConversions(conversions(original)) + " like the text it replaces");
             strings[number] = *text;
         }
         table->finish();
@@ -156,11 +162,12 @@ void readBackground(ProjectTable& ui, LoadContext& context)
 {
     format::Script& script = context.plan.script;
     ProjectTable background = ui.section("background");
-    applyFlagSwitches(background,
-                      {{"show", FlagWord::Product, 29, true, true},
-                       {"full_screen", FlagWord::Product, 40, false},
-                       {"save_for_uninstaller", FlagWord::Product, 15, false}},
-                      context.plan);
+    applyFlagSwitches(
+        background,
+        {{"show", FlagWord::Product, format::product_flag::NoBackgroundWindow, true, true},
+         {"full_screen", FlagWord::Product, format::product_flag::FullScreenBackground, false},
+         {"save_for_uninstaller", FlagWord::Product, format::product_flag::SaveBackgroundBitmap, false}},
+        context.plan);
     script.taskbarText = markedNarrow(background.text("taskbar_text", ""));
     script.displayTitle = toUtf16(background.text("title", ""));
     script.titleSize = background.number("title_size", 0.1, 100).value_or(1.0);
@@ -198,9 +205,9 @@ void readProgress(ProjectTable& ui, LoadContext& context)
     format::Script& script = context.plan.script;
     ProjectTable progress = ui.section("progress");
     applyFlagSwitches(progress,
-                      {{"show", FlagWord::Product, 51, true},
-                       {"cancel", FlagWord::Product, 21, true, true},
-                       {"fixed_status", FlagWord::Product, 49, false}},
+                      {{"show", FlagWord::Product, format::product_flag::ShowProgressPage, true},
+                       {"cancel", FlagWord::Product, format::product_flag::NoProgressCancel, true, true},
+                       {"fixed_status", FlagWord::Product, format::product_flag::NoPathsOnStatusLine, false}},
                       context.plan);
     const std::vector<Named<uint32_t>> horizontal = {
         {"unchanged", 0}, {"left", 1}, {"right", 2}, {"center", 3}};
@@ -221,12 +228,14 @@ void readSummary(ProjectTable& ui, LoadContext& context)
                      {"document", &format::Script::exitDocument},
                      {"second_document", &format::Script::exitSecondDocument}},
                     context.plan.script);
-    applyFlagSwitches(summary,
-                      {{"program_ticked", FlagWord::Archive, 2, false},
-                       {"document_ticked", FlagWord::Archive, 3, false},
-                       {"second_document_ticked", FlagWord::Archive, 4, false},
-                       {"view_log", FlagWord::Product, 57, false}},
-                      context.plan);
+    applyFlagSwitches(
+        summary,
+        {{"program_ticked", FlagWord::Archive, format::product_flag2::RunProgramTicked, false},
+         {"document_ticked", FlagWord::Archive, format::product_flag2::OpenDocumentTicked, false},
+         {"second_document_ticked", FlagWord::Archive, format::product_flag2::OpenSecondDocumentTicked,
+          false},
+         {"view_log", FlagWord::Product, format::product_flag::OfferLog, false}},
+        context.plan);
     summary.finish();
 }
 

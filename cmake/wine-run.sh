@@ -26,4 +26,12 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 # the whole persistence time.
 flock -o "$WINEPREFIX.lock" -c \
     'wineserver -p60 </dev/null >/dev/null 2>&1; wine cmd /c exit </dev/null >/dev/null 2>&1'
+# Xvfb runs no window manager, and Wine waits two seconds for one whenever a
+# managed window (the installer's full-screen background) goes away. With
+# every window unmanaged nothing waits; once per display prefix.
+if [ "${PALISADE_GUI:-}" = 1 ] && [ ! -e "$WINEPREFIX/.unmanaged-windows" ]; then
+    flock -o "$WINEPREFIX.lock" -c \
+        'wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f </dev/null >/dev/null 2>&1 &&
+         touch "$WINEPREFIX/.unmanaged-windows"'
+fi
 exec wine "$@"

@@ -6,6 +6,7 @@
 #include "core/FileErrors.h"
 #include "core/FileOperations.h"
 #include "core/Paths.h"
+#include "core/SystemFolders.h"
 #include "core/Win32.h"
 
 namespace {
@@ -101,7 +102,7 @@ bool FirstNumberedName(const String& base, int first, String& chosen, Take take)
 // A new empty file in the temporary folder, named after the given name.
 bool CreateTempFileNamedAfter(const String& wide, String& chosen)
 {
-    String base = CombineW(TemporaryFolderW(), FileNamePartW(wide));
+    String base = CombineW(TempFolderW(), FileNamePartW(wide));
     return FirstNumberedName(base, 0, chosen, [](const String& candidate) {
         HANDLE handle = CreateFileW(candidate.DataW(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -148,7 +149,7 @@ bool BlockFile::ResolveName(const String& name, unsigned flags, unsigned& creati
             return false;
         break;
     case InTempFolder:
-        wideName_ = CombineW(TemporaryFolderW(), given);
+        wideName_ = CombineW(TempFolderW(), given);
         break;
     case NewTempFileBeside:
         creation = CreateOrTruncate;

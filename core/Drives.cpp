@@ -1,20 +1,16 @@
 #include "core/Drives.h"
 
+#include "core/CharClass.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
 
 namespace {
 
-bool IsLetter(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-}
-
 // "X:\" for a drive path, "\\server\share\" for a UNC path, else the path.
 String RootOf(const String& path)
 {
     String root;
-    if (IsLetter(path.AtW(0)) && path.AtW(1) == L':') {
+    if (IsAsciiLetter(path.AtW(0)) && path.AtW(1) == L':') {
         const wchar_t drive[] = {path.AtW(0), L':', L'\\'};
         root.AssignW(drive, 3);
         return root;
@@ -38,7 +34,7 @@ bool FreeDiskSpace(const String& path, std::int64_t& free, std::int64_t& total)
 
 bool FreeDiskSpaceW(const String& path, std::int64_t& free, std::int64_t& total)
 {
-    if (!IsLetter(path.AtW(0))) {
+    if (!IsAsciiLetter(path.AtW(0))) {
         SetLastError(ERROR_BAD_PATHNAME);
         return false;
     }
@@ -66,7 +62,7 @@ bool FreeDiskSpaceW(const String& path, std::int64_t& free, std::int64_t& total)
 
 bool DriveExists(wchar_t letter)
 {
-    if (!IsLetter(letter))
+    if (!IsAsciiLetter(letter))
         return false;
     int index = (letter | 0x20) - L'a';
     return (GetLogicalDrives() & (1u << index)) != 0;

@@ -5,6 +5,7 @@
 #include "core/Folders.h"
 #include "core/Paths.h"
 #include "core/RestartOperations.h"
+#include "core/SystemFolders.h"
 #include "core/Win32.h"
 
 #include <shellapi.h>
@@ -231,21 +232,6 @@ bool MoveFileW(const String& source, const String& dest, int flags)
     return ::MoveFileW(source.DataW(), target.DataW()) != 0;
 }
 
-String TemporaryFolder()
-{
-    return NarrowPath(TemporaryFolderW());
-}
-
-String TemporaryFolderW()
-{
-    wchar_t folder[MAX_PATH + 1];
-    DWORD units = GetTempPathW(MAX_PATH + 1, folder);
-    String wide;
-    if (units > 0 && units <= MAX_PATH)
-        wide.AssignW(folder, static_cast<int>(units));
-    return wide;
-}
-
 String TempFileName(const String& dir, const String& suffix, int flags)
 {
     return NarrowPath(TempFileNameW(WidePath(dir), WidePath(suffix), flags));
@@ -253,14 +239,14 @@ String TempFileName(const String& dir, const String& suffix, int flags)
 
 String TempFileNameW(const String& dir, const String& suffix, int flags)
 {
-    String folder = dir.IsEmpty() ? TemporaryFolderW() : dir;
+    String folder = dir.IsEmpty() ? TempFolderW() : dir;
     String systemName;
     for (int attempt = 1; attempt <= kTempNameAttempts; ++attempt) {
         wchar_t name[MAX_PATH];
         if (!GetTempFileNameW(folder.DataW(), L"MWT", 0, name)) {
             if (flags & TempNoFallback)
                 return String();
-            folder = TemporaryFolderW();
+            folder = TempFolderW();
             continue;
         }
         systemName.AssignW(name);

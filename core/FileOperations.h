@@ -61,10 +61,6 @@ constexpr int MoveIntoFolder = 0x80;  // dest is a folder: the source's file nam
 bool MoveFile(const String& source, const String& dest, int flags = 0);
 bool MoveFileW(const String& source, const String& dest, int flags = 0);
 
-// The user's temporary folder, with a trailing '\'.
-String TemporaryFolder();
-String TemporaryFolderW();
-
 // TempFileName flag: give up (empty name) instead of falling back to the
 // temporary folder when dir refuses.
 constexpr int TempNoFallback = 0x1;

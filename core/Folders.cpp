@@ -5,20 +5,12 @@
 #include "core/Paths.h"
 #include "core/ProtectedFolders.h"
 #include "core/Win32.h"
+#include "core/WindowMessages.h"
 
 namespace {
 
 constexpr DWORD kNotEmptyRetryMs = 100;
 constexpr DWORD kNotEmptyPatienceMs = 2000;
-
-void DispatchPendingMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 // Deletes every entry of one folder as the enumeration finds it.
 class TreeDeleter final : public FindFilter {
@@ -32,10 +24,7 @@ public:
         if (!info.IsFolder()) {
             deleted = DeleteFileW(path, flags_);
             if (flags_ & DeleteTreePumpMessages)
-                DispatchPendingMessages();
-        } else if (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            // A junction or link: remove the link, never what it points to.
-            deleted = ::RemoveDirectoryW(path.DataW()) != 0;
+                ProcessPendingMessages();
         } else {
             deleted = DeleteTreeW(path, flags_);
         }
@@ -72,8 +61,46 @@ bool RemoveEmptiedFolder(const String& path, int flags)
             return false;
         Sleep(kNotEmptyRetryMs);
         if (flags & DeleteTreePumpMessages)
-            DispatchPendingMessages();
+            ProcessPendingMessages();
     }
+}
+
+// A junction or folder link: removed as a link, never walked into.
+bool IsLink(const String& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.DataW());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Collects whether a folder holds anything besides the shell's own files.
+class ShellFilesOnly final : public FindFilter {
+public:
+    FindAnswer Check(const FileInfo& info) override
+    {
+        if (info.IsFolder() ||
+            !(info.name.EqualsNoCaseW(L"thumbs.db") || info.name.EqualsNoCaseW(L"desktop.ini"))) {
+            others_ = true;
+            return FindAnswer::Stop;
+        }
+        return FindAnswer::Skip;
+    }
+
+    bool Others() const { return others_; }
+
+private:
+    bool others_ = false;
+};
+
+// A folder holding nothing but "thumbs.db" and "desktop.ini" counts as
+// empty: it loses them. Any other entry keeps both.
+void DeleteLoneShellFiles(const String& folder)
+{
+    ShellFilesOnly check;
+    FindFilesW(CombineW(folder, String(L"*")), nullptr, &check);
+    if (check.Others())
+        return;
+    DeleteFileW(CombineW(folder, String(L"thumbs.db")), DeleteMissingIsSuccess);
+    DeleteFileW(CombineW(folder, String(L"desktop.ini")), DeleteMissingIsSuccess);
 }
 
 }  // namespace
@@ -114,10 +141,8 @@ bool RemoveDirectoryW(const String& path, int flags)
     }
     String folder = path;
     StripTrailingSeparatorW(folder);
-    if (!(flags & RemoveKeepShellFiles)) {
-        DeleteFileW(CombineW(folder, String(L"thumbs.db")), DeleteMissingIsSuccess);
-        DeleteFileW(CombineW(folder, String(L"desktop.ini")), DeleteMissingIsSuccess);
-    }
+    if (!(flags & RemoveKeepShellFiles))
+        DeleteLoneShellFiles(folder);
     if (::RemoveDirectoryW(folder.DataW()))
         return true;
     DWORD error = GetLastError();
@@ -130,12 +155,20 @@ bool DeleteTree(const String& path, int flags)
     return DeleteTreeW(WidePath(path), flags);
 }
 
-bool DeleteTreeW(const String& path, int flags)
+bool DeleteTreeW(const String& given, int flags)
 {
-    if (path.LengthW() <= 3 || IsProtectedFolder(path)) {
+    // Every check and every step works on the one normalised path, so that
+    // no spelling of a root or a protected folder slips past and no child
+    // inherits a prefix that the checks would not see.
+    const String path = TreeDeletionPath(given);
+    if (path.IsEmpty())
+        return false;
+    if (IsProtectedFolder(path)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
+    if (IsLink(path))
+        return RemoveEmptiedFolder(path, flags);
     TreeDeleter deleter(path, flags);
     if (FindFilesW(CombineW(path, String(L"*.*")), nullptr, &deleter) < 0) {
         DWORD error = GetLastError();

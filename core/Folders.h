@@ -11,7 +11,8 @@ bool CreateDirectoryTree(const String& path);
 bool CreateDirectoryTreeW(const String& path);
 
 // RemoveDirectory flag: leave the shell's "thumbs.db" and "desktop.ini" alone
-// (by default they are deleted first, as they keep a folder from being empty).
+// (by default a folder holding only those counts as empty and loses them
+// first; beside any other entry both stay).
 constexpr int RemoveKeepShellFiles = 0x1;
 
 // Removes an empty folder. Drive roots and shorter paths are refused with
@@ -24,8 +25,11 @@ bool RemoveDirectoryW(const String& path, int flags = 0);
 constexpr int DeleteTreePumpMessages = 0x400;
 
 // Deletes a folder with everything in it. Refuses (false, nothing deleted)
-// paths of three characters or fewer, and the Windows, system, program-files,
-// common-files and user-profile folders. The walk goes on after a failure;
-// the result is false and the last error that of the first failure.
+// relative paths and drive or share roots in any spelling (ERROR_BAD_PATHNAME),
+// and the Windows, system, program-files, common-files and user-profile
+// folders (ERROR_ACCESS_DENIED); see TreeDeletionPath. A junction, at the top
+// or inside, is removed as a link without walking into its target. The walk
+// goes on after a failure; the result is false and the last error that of
+// the first failure.
 bool DeleteTree(const String& path, int flags = 0);
 bool DeleteTreeW(const String& path, int flags = 0);

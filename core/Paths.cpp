@@ -1,5 +1,6 @@
 #include "core/Paths.h"
 
+#include "core/CharClass.h"
 #include "core/Win32.h"
 
 namespace {
@@ -61,18 +62,6 @@ void AppendNumber(String& s, Units<wchar_t>, int n)
     s.AppendFormatW(L"(%d)", n);
 }
 
-template <class C>
-bool IsLetter(C c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-template <class C>
-bool IsDigit(C c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Narrow names may carry the UTF-8 marker; it never belongs to the path.
 template <class C>
 int MarkerLength(Units<C> s)
@@ -84,7 +73,7 @@ template <class C>
 bool IsAbsolute(Units<C> s)
 {
     int i = MarkerLength(s);
-    if (s.n - i >= 3 && IsLetter(s[i]) && s[i + 1] == ':' && s[i + 2] == '\\')
+    if (s.n - i >= 3 && IsAsciiLetter(s[i]) && s[i + 1] == ':' && s[i + 2] == '\\')
         return true;
     return s.n - i >= 2 && s[i] == '\\' && s[i + 1] == '\\';
 }
@@ -297,7 +286,7 @@ bool IsValidPathW(const String& path, int flags)
         return false;
     int driveColon = -1;
     if (end - start >= 2 && s[start + 1] == ':') {
-        if (!IsLetter(s[start]))
+        if (!IsAsciiLetter(s[start]))
             return false;
         driveColon = start + 1;
     }

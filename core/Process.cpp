@@ -2,6 +2,7 @@
 
 #include "core/FileErrors.h"
 #include "core/ProgramPath.h"
+#include "core/WindowMessages.h"
 
 namespace {
 
@@ -51,15 +52,6 @@ String ProgramFolderOf(const String& commandLine)
     return folder;
 }
 
-void DispatchPendingMessages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
 void WaitForEnd(HANDLE process, bool dispatchMessages)
 {
     if (!dispatchMessages) {
@@ -67,7 +59,7 @@ void WaitForEnd(HANDLE process, bool dispatchMessages)
         return;
     }
     while (WaitForSingleObject(process, kMessageSliceMs) == WAIT_TIMEOUT)
-        DispatchPendingMessages();
+        ProcessPendingMessages();
 }
 
 void ShowStartFailure(const String& commandLine, DWORD error)

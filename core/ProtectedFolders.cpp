@@ -7,11 +7,44 @@
 
 namespace {
 
+// "\\?\" and "\\.\" ask the system to take the rest as it stands; the rest
+// is the path that the checks must see.
+String WithoutDevicePrefix(const String& path)
+{
+    String plain = path;
+    plain.ReplaceAllW(L"/", L"\\");
+    if (plain.StartsWithW(L"\\\\?\\", 4) || plain.StartsWithW(L"\\\\.\\", 4)) {
+        if (String(plain.PtrAtW(4)).StartsWithW(L"UNC\\", 4, true))
+            plain.EraseW(2, 6);
+        else
+            plain.EraseW(0, 4);
+    }
+    return plain;
+}
+
+// "X:\" or "\\server\share": the part of an absolute path that cannot be removed.
+bool IsRoot(const String& path)
+{
+    if (path.LengthW() >= 2 && path.AtW(1) == L':')
+        return path.LengthW() <= 3;
+    int parts = 0;
+    for (int i = 2; i < path.LengthW(); ++i)
+        if (path.AtW(i) == L'\\' && path.AtW(i - 1) != L'\\')
+            ++parts;
+    return parts < 2;
+}
+
+void StripTrailingSeparators(String& path)
+{
+    while (path.LengthW() > 0 && path.AtW(path.LengthW() - 1) == L'\\')
+        path.EraseBackW(1);
+}
+
 // The full, long form without a trailing separator.
 String ComparableForm(const String& path)
 {
-    String comparable = LongPathNameW(FullPathNameW(path));
-    StripTrailingSeparatorW(comparable);
+    String comparable = LongPathNameW(FullPathNameW(WithoutDevicePrefix(path)));
+    StripTrailingSeparators(comparable);
     return comparable;
 }
 
@@ -38,6 +71,22 @@ String EnvironmentFolder(const wchar_t* name)
 }
 
 }  // namespace
+
+String TreeDeletionPath(const String& path)
+{
+    const String plain = WithoutDevicePrefix(path);
+    if (!IsAbsolutePathW(plain)) {
+        SetLastError(ERROR_BAD_PATHNAME);
+        return String();
+    }
+    String full = FullPathNameW(plain);
+    StripTrailingSeparators(full);
+    if (IsRoot(full)) {
+        SetLastError(ERROR_BAD_PATHNAME);
+        return String();
+    }
+    return full;
+}
 
 bool IsProtectedFolder(const String& path)
 {

@@ -11,12 +11,23 @@
 
 namespace {
 
+// Whether a text lies inside the target's own block, which an enlargement
+// moves away from under it.
+bool Inside(const String& target, const void* text)
+{
+    const auto begin = reinterpret_cast<std::uintptr_t>(target.Data());
+    const auto at = reinterpret_cast<std::uintptr_t>(text);
+    return at >= begin && at <= begin + static_cast<std::uintptr_t>(target.Length());
+}
+
 template <class Ch>
-int TotalLength(va_list args, const Ch* first)
+int TotalLength(va_list args, const Ch* first, const String& target, bool& aliased)
 {
     std::int64_t total = 0;
-    for (const Ch* text = first; text; text = va_arg(args, const Ch*))
+    for (const Ch* text = first; text; text = va_arg(args, const Ch*)) {
         total += std::char_traits<Ch>::length(text);
+        aliased = aliased || Inside(target, text);
+    }
     CORE_CHECK(total < 0x7FFFFFFF / static_cast<int>(sizeof(Ch)));
     return static_cast<int>(total * sizeof(Ch));
 }
@@ -37,13 +48,20 @@ void AppendList(String& target, const Ch* first, va_list args)
 {
     va_list measure;
     va_copy(measure, args);
-    const int total = TotalLength(measure, first);
+    bool aliased = false;
+    const int total = TotalLength(measure, first, target, aliased);
     va_end(measure);
     if (total == 0)
         return;
-    target.Reserve(target.Length() + total + 1024);
+    // Texts taken from the target itself are read from the old block while
+    // a copy grows.
+    String copy(aliased ? target : String());
+    String& out = aliased ? copy : target;
+    out.Reserve(out.Length() + total + 1024);
     for (const Ch* text = first; text; text = va_arg(args, const Ch*))
-        AppendText(target, text);
+        AppendText(out, text);
+    if (aliased)
+        target.Take(copy);
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ bool String::StartsWith(const char* text, int len, bool noCase) const
         return false;
     if (len == kWholeText)
         len = static_cast<int>(std::strlen(text));
-    if (len > length_)
+    if (len < 0 || len > length_)
         return false;
     return noCase ? CompareTextNoCase(Data(), text, len) == 0 : std::memcmp(Data(), text, len) == 0;
 }
@@ -223,7 +223,7 @@ bool String::StartsWithW(const wchar_t* text, int n, bool noCase) const
         return false;
     if (n == kWholeText)
         n = static_cast<int>(std::wcslen(text));
-    if (n > LengthW())
+    if (n < 0 || n > LengthW())
         return false;
     return noCase ? CompareTextNoCaseW(DataW(), n, text, n) == 0 : std::wmemcmp(DataW(), text, n) == 0;
 }

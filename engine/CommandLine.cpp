@@ -2,7 +2,7 @@
 
 #include "core/Fatal.h"
 #include "core/Win32.h"
-#include "engine/StartupSettings.h"
+#include "session/StartupSettings.h"
 
 #include <cwchar>
 
@@ -81,7 +81,7 @@ bool ApplySwitch(String& rest, StartupSettings& settings)
         settings.uninstallMode = true;
         if (rest.StripPrefixCharW(L':')) {
             RemoveSurroundingQuotes(rest);
-            ToAnsi(rest, settings.uninstallProduct);
+            settings.uninstallProduct.Take(rest);
         }
     } else if (rest.StripPrefixNoCaseW(L"R:\"")) {
         FinishQuotedCommand(rest);

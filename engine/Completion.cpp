@@ -6,26 +6,25 @@
 #include "core/Paths.h"
 #include "core/Process.h"
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/ScriptText.h"
+#include "engine/NotificationRequest.h"
 #include "engine/SequenceBatches.h"
+#include "engine/RestorePointSteps.h"
 #include "engine/SequenceMessages.h"
-#include "engine/SequenceState.h"
 #include "engine/StatusTime.h"
+#include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
 #include "integration/DesktopRefresh.h"
 #include "integration/RestartDecision.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
 #include "ui/StatusLine.h"
 #include "uninstall/InstallationRecord.h"
 
 namespace {
 
-constexpr std::uint64_t kPostBatchHidden = 1ull << 24;
-constexpr std::uint64_t kExitBatchHidden = 1ull << 25;
-constexpr std::uint32_t kAnnouncePostBatch = 1u << 7;  // ProductFlags2
 constexpr unsigned char kSixtyFourBitProduct = 1;
-constexpr std::uint64_t kKeepsUninstallRecord = 1ull << 2;
 constexpr int kCompletingStatus = 36;
 
 void RemoveIfEmpty(const String& folder)
@@ -64,12 +63,16 @@ void CompleteInstallation()
     const std::uint64_t flags = settings.script.productFlags;
     WaitMinimumStatusTime();
     SetStatus(kCompletingStatus);
-    if (flags & kKeepsUninstallRecord)
+    if (flags & format::product_flag::KeepsUninstallRecord)
         WriteInstallationRecord();
     RunBatch(BatchWithAdditions(settings.script.postInstallBatch, PostInstallationBatch),
-             flags & kPostBatchHidden,
-             settings.productFlags2 & kAnnouncePostBatch ? "Post-Installation Batch" : nullptr);
+             flags & format::product_flag::PostInstallBatchHidden,
+             settings.productFlags2 & format::product_flag2::AnnouncePostInstallBatch
+                 ? "Post-Installation Batch"
+                 : nullptr);
+    RequestNotification(InstallationNotificationAddress(), settings.version);
     RefreshDesktop();
+    CloseInstallationRestorePoint();
 
     WaitMinimumStatusTime();
     const String& command = Startup().launchOnExit;
@@ -81,7 +84,7 @@ void CompleteInstallation()
     FinishLog(sequence.previousInstallationFound, true);
     const bool restartWanted = RestartDecided(nullptr);
     RunBatch(BatchWithAdditions(settings.script.installExitBatch, InstallationExitBatch),
-             flags & kExitBatchHidden, nullptr);
+             flags & format::product_flag::ExitBatchHidden, nullptr);
 
     RemoveIfEmpty(sequence.sharedDir);
     RemoveIfEmpty(sequence.uninstallDir);

@@ -2,26 +2,19 @@
 
 #include "core/FileOperations.h"
 #include "core/Folders.h"
-#include "engine/InstallSettings.h"
-#include "engine/LocalisedFormat.h"
-#include "engine/ScriptText.h"
 #include "engine/SequenceMessages.h"
-#include "engine/SequenceState.h"
-#include "engine/StartupSettings.h"
 #include "engine/UninstallKey.h"
-#include "engine/Variables.h"
+#include "format/ProductFlags.h"
 #include "format/VersionCompare.h"
-#include "ui/StringTable.h"
+#include "session/InstallSettings.h"
+#include "session/LocalisedFormat.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
+#include "session/StartupSettings.h"
+#include "session/StringTable.h"
+#include "session/Variables.h"
 
 namespace {
-
-constexpr std::uint64_t kMustUninstall = 1ull << 0;
-constexpr std::uint64_t kKeepsUninstallRecord = 1ull << 2;
-constexpr std::uint64_t kAskForDirectory = 1ull << 7;
-constexpr std::uint64_t kNoVersionQuestion = 1ull << 28;
-constexpr std::uint64_t kAskForStartMenuFolder = 1ull << 34;
-constexpr std::uint64_t kCompareVersions = 1ull << 36;
-constexpr std::uint64_t kOldVersionWarning = 1ull << 44;
 
 constexpr int kReinstallQuestionCaption = 2;
 constexpr int kReinstallText = 3;
@@ -42,10 +35,9 @@ bool OldVersionBelow(const std::string& version)
 
 bool DirectoryFromRegistry(String& directory)
 {
-    const std::string& field = Installation().script.defaultInstallDir;
-    if (field.rfind("HKLM\\", 0) != 0 && field.rfind("HKCU\\", 0) != 0)
+    const String fieldW = WideOfMarked(Installation().script.defaultInstallDir);
+    if (!IsRegistryReferenceW(fieldW))
         return false;
-    const String fieldW = WideOfMarked(field);
     directory = ReadRegistryValueAt(fieldW);
     ExpandVariablesW(directory);
     String message;
@@ -64,7 +56,7 @@ bool DirectoryFromRegistry(String& directory)
 void CheckMustUninstall(const RegistryKey& key)
 {
     InstallSettings& settings = Installation();
-    if (!(settings.script.productFlags & kMustUninstall))
+    if (!(settings.script.productFlags & format::product_flag::MustUninstallBelowThreshold))
         return;
     if (!IsBlank(settings.script.mustUninstallBelow) && !OldVersionBelow(settings.script.mustUninstallBelow))
         return;
@@ -93,8 +85,8 @@ int VersionQuestionText()
 {
     const InstallSettings& settings = Installation();
     SequenceState& sequence = Sequence();
-    if (!(settings.script.productFlags & kCompareVersions) || IsBlank(sequence.oldVersion) ||
-        IsBlank(settings.version))
+    if (!(settings.script.productFlags & format::product_flag::CompareVersions) ||
+        IsBlank(sequence.oldVersion) || IsBlank(settings.version))
         return kReinstallText;
     const int comparison = format::compareVersions(sequence.oldVersion.Data(), settings.version.Data());
     sequence.sameVersion = comparison == 0;
@@ -106,7 +98,7 @@ int VersionQuestionText()
 void AskVersionQuestion()
 {
     const InstallSettings& settings = Installation();
-    if (settings.automaticMode || (settings.script.productFlags & kNoVersionQuestion))
+    if (settings.automaticMode || (settings.script.productFlags & format::product_flag::NoVersionQuestion))
         return;
     const String question =
         LocalisedFormat(VersionQuestionText(), {L"\r\n", Sequence().previousLocation.DataW(), L"\r\n\r\n",
@@ -119,7 +111,7 @@ void AskVersionQuestion()
 void WarnAboutOldVersion()
 {
     const InstallSettings& settings = Installation();
-    if (!(settings.script.productFlags & kOldVersionWarning) || settings.automaticMode ||
+    if (!(settings.script.productFlags & format::product_flag::OldVersionWarning) || settings.automaticMode ||
         IsBlank(Sequence().oldVersion))
         return;
     if (!IsBlank(settings.script.oldVersionThreshold) &&
@@ -132,7 +124,8 @@ void WarnAboutOldVersion()
 bool DirectoryOverPreviousInstallation(String& directory)
 {
     const SequenceState& sequence = Sequence();
-    if (!(Installation().script.productFlags & kKeepsUninstallRecord) || !sequence.previousInstallationFound)
+    if (!(Installation().script.productFlags & format::product_flag::KeepsUninstallRecord) ||
+        !sequence.previousInstallationFound)
         return false;
     RegistryKey key;
     OpenUninstallKeyForReading(key, Installation().uninstallKeyName);
@@ -147,7 +140,7 @@ bool DirectoryOverPreviousInstallation(String& directory)
 String FreshDirectory()
 {
     const InstallSettings& settings = Installation();
-    if ((settings.script.productFlags & kAskForDirectory) && !settings.automaticMode)
+    if ((settings.script.productFlags & format::product_flag::AskForDirectory) && !settings.automaticMode)
         PageNotAvailable("ChooseDirDlg");
     String directory = Startup().directoryOverride;
     if (directory.IsEmpty())
@@ -165,7 +158,8 @@ void ChooseStartMenuFolder()
     if (sequence.previousInstallationFound) {
         if (!sequence.previousStartMenu.IsEmpty())
             sequence.startMenuFolderW = sequence.previousStartMenu;
-    } else if ((settings.script.productFlags & kAskForStartMenuFolder) && !settings.automaticMode) {
+    } else if ((settings.script.productFlags & format::product_flag::AskForStartMenuFolder) &&
+               !settings.automaticMode) {
         PageNotAvailable("StartMenuDlg");
     }
 }

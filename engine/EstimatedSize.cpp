@@ -1,8 +1,8 @@
 #include "engine/EstimatedSize.h"
 
 #include "core/Win32.h"
-#include "engine/Archive.h"
-#include "engine/InstallSettings.h"
+#include "session/Archive.h"
+#include "session/InstallSettings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "engine/FatalDisplay.h"
 
 #include "core/Win32.h"
-#include "engine/ExitRoutine.h"
-#include "ui/StringTable.h"
+#include "session/ExitRoutine.h"
+#include "session/StringTable.h"
 
 namespace {
 

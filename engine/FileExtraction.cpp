@@ -1,18 +1,18 @@
 #include "engine/FileExtraction.h"
 
-#include "engine/Archive.h"
+#include "components/FontRegistration.h"
 #include "engine/FileInstaller.h"
-#include "engine/FileKinds.h"
-#include "engine/InstallSettings.h"
-#include "engine/InstallationLists.h"
 #include "engine/StatusTime.h"
-#include "uninstall/InstallationDeletions.h"
+#include "format/ProductFlags.h"
+#include "session/Archive.h"
+#include "session/InstallSettings.h"
+#include "session/InstallationLists.h"
 #include "ui/StatusLine.h"
+#include "uninstall/InstallationDeletions.h"
 #include "uninstall/PendingOperations.h"
 
 namespace {
 
-constexpr std::uint64_t kCompressedDataArea = 1ull << 5;
 constexpr int kInstallingStatus = 54;
 constexpr int kCheckingStatus = 62;
 
@@ -25,13 +25,13 @@ void ExtractFiles()
     WaitMinimumStatusTime();
     SetStatus(kCheckingStatus);
     archive.OpenDataArea(settings.script.dataAreaInFile != 0,
-                         (settings.script.productFlags & kCompressedDataArea) != 0);
+                         (settings.script.productFlags & format::product_flag::CompressedDataBlocks) != 0);
     WaitMinimumStatusTime();
     SetStatus(kInstallingStatus);
     RunConditionalDeletions();
     // Long records stream their content into the file, unless every file
     // is read back against its content.
-    const bool wholeRecords = (settings.script.productFlags & file_product_flag::VerifyWrittenFiles) != 0;
+    const bool wholeRecords = (settings.script.productFlags & format::product_flag::VerifyWrittenFiles) != 0;
     const int fileCount = archive.Header().fileCount;
     format::FileRecordFields record;
     format::RecordContent content;
@@ -41,5 +41,6 @@ void ExtractFiles()
     }
     archive.FinishDataArea();
     SetStatus(kInstallingStatus);
+    BroadcastFontChange();
     CleanPendingOperations(InstallationLists().installedFiles, true);
 }

@@ -1,33 +1,32 @@
 #include "engine/FileInstaller.h"
 
+#include "components/ComponentRegistration.h"
 #include "core/FileErrors.h"
 #include "core/FileOperations.h"
 #include "core/Folders.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
-#include "engine/CorruptInstaller.h"
-#include "engine/FileKinds.h"
-#include "engine/FileWriter.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/InstallationLists.h"
-#include "engine/LogPath.h"
 #include "engine/OverwriteRules.h"
-#include "engine/SequenceState.h"
 #include "engine/TargetPath.h"
 #include "engine/UninstallEntries.h"
-#include "ui/StringTable.h"
+#include "format/ProductFlags.h"
+#include "session/CorruptInstaller.h"
+#include "session/FileKinds.h"
+#include "session/FileWriter.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/InstallationLists.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
+#include "session/StringTable.h"
 
 namespace {
 
 constexpr int kKindOutsideTable = 110;
+constexpr double kInstalledFilesLoad = 2.0;    // entries per bucket before it grows
+constexpr double kInstalledFilesGrowth = 2.0;  // buckets per entry after
 constexpr int kDirectoryNotCreatedText = 25;
 constexpr int kUtf8CodePage = 65001;
-
-String Narrow(const std::string& text)
-{
-    return String(text.data(), static_cast<int>(text.size()));
-}
 
 // The record's file name under the narrow-text convention.
 String RecordFileName(const format::FileRecordFields& record)
@@ -113,27 +112,29 @@ bool CreateTargetDirectory(const String& directory, const String& target)
     const String reason = FileBlocksDirectory(directory)
                               ? String("Cannot create directory because there is a file with the same name.")
                               : SystemErrorText(error);
-    AddFailureText(DirectoryFailureText(NarrowLogPath(directory), reason, NarrowLogPath(target)).Data());
+    AddFailureText(DirectoryFailureText(AnsiOfWide(directory), reason, AnsiOfWide(target)).Data());
     return false;
 }
 
 void AfterWriting(const format::FileRecordFields& record, const String& target)
 {
-    if (Installation().script.productFlags & file_product_flag::LogFileDetails) {
-        String detail = NarrowLogPath(FileNamePartW(WidePath(Narrow(record.name))));
+    if (Installation().script.productFlags & format::product_flag::DetailedLog) {
+        String detail = AnsiOfWide(FileNamePartW(WidePath(Narrow(record.name))));
         detail.Append(" >>> ");
-        detail.Append(NarrowLogPath(target));
+        detail.Append(AnsiOfWide(target));
         LogLine(detail.Data());
     }
-    // What a written font, package or applet needs at once (registering the
-    // font, installing the package, registering the applet) is the component
-    // registration's step and is not taken here; drivers wait for it in
-    // their list.
+    // Drivers wait in their list for the registration after all files.
     if (record.kind == file_kind::Driver)
         InstallationLists().drivers.AddCopy(target);
+    RegisterWrittenComponent(record, target);
     String key = target;
     key.ToLowerW();
-    InstallationLists().installedFiles.Set(key, true);
+    // The set grows with the product: its buckets follow, so that a product
+    // of many files does not look each one up along one long chain.
+    List<String, bool>& installed = InstallationLists().installedFiles;
+    installed.Set(key, true);
+    installed.GrowIfLoaded(kInstalledFilesLoad, kInstalledFilesGrowth);
 }
 
 }  // namespace

@@ -1,22 +1,24 @@
 #include "engine/InstallationSequence.h"
 
+#include "components/ComponentRegistration.h"
 #include "engine/Completion.h"
 #include "engine/DirectoryChoice.h"
 #include "engine/FileExtraction.h"
-#include "engine/InstallSettings.h"
+#include "engine/InstallerBackground.h"
 #include "engine/PreInstallChecks.h"
 #include "engine/Preparation.h"
+#include "engine/ProgramsToClose.h"
 #include "engine/SequenceMessages.h"
 #include "engine/SystemIntegration.h"
+#include "format/ProductFlags.h"
 #include "integration/ShortcutSources.h"
 #include "integration/ShortcutStep.h"
-#include "ui/StringTable.h"
+#include "session/InstallSettings.h"
+#include "session/StringTable.h"
 #include "uninstall/InstallationRecord.h"
 
 namespace {
 
-constexpr std::uint64_t kKeepsUninstallRecord = 1ull << 2;
-constexpr std::uint64_t kNoGreeting = 1ull << 43;
 constexpr int kLicencePreface = 63;
 constexpr int kReadmePreface = 64;
 
@@ -31,7 +33,7 @@ void RequireNoLanguagePage()
 void RequireNoPagesBeforeDirectory()
 {
     const InstallSettings& settings = Installation();
-    if (!settings.automaticMode && !(settings.script.productFlags & kNoGreeting))
+    if (!settings.automaticMode && !(settings.script.productFlags & format::product_flag::NoGreeting))
         PageNotAvailable("greeting");
     if (!settings.script.installPassword.empty())
         PageNotAvailable("EnterPassword");
@@ -48,17 +50,20 @@ void RequireNoPagesBeforeDirectory()
 void RunInstallation()
 {
     RequireNoLanguagePage();
+    ShowLocalisedBackgroundTitle();
     RunPreInstallChecks();
     RequireNoPagesBeforeDirectory();
+    CloseProgramsBeforeInstalling();
     ChooseInstallationDirectory();
     PrepareInstallation();
     AddScriptShortcuts();
     ExtractFiles();
+    RegisterComponentsAfterFiles();
     AddUninstallerShortcuts();
     AddInstallLogShortcut();
     CreateShortcuts();
     IntegrateWithSystem();
-    if (Installation().script.productFlags & kKeepsUninstallRecord)
+    if (Installation().script.productFlags & format::product_flag::KeepsUninstallRecord)
         WriteUninstallerAndKey();
     CompleteInstallation();
 }

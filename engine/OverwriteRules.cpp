@@ -1,12 +1,12 @@
 #include "engine/OverwriteRules.h"
 
-#include "engine/FileKinds.h"
 #include "engine/FileVersionText.h"
-#include "engine/InstallLog.h"
-#include "engine/LogPath.h"
-#include "engine/RecordDates.h"
 #include "engine/UninstallEntries.h"
 #include "format/VersionCompare.h"
+#include "session/FileKinds.h"
+#include "session/InstallLog.h"
+#include "session/RecordDates.h"
+#include "session/ScriptText.h"
 
 #include <string_view>
 
@@ -14,7 +14,7 @@ namespace {
 
 void LogTarget(const String& target, const char* text)
 {
-    String line = NarrowLogPath(target);
+    String line = AnsiOfWide(target);
     line.Append(text);
     LogText(line.Data());
 }
@@ -36,11 +36,6 @@ bool ReplacesByDate(const format::FileRecordFields& record, const String& target
     }
     LogTarget(target, " is up to date.\r\n");
     return false;
-}
-
-bool IsBlank(const String& text)
-{
-    return text.FindNotOf(kBlanks) < 0;
 }
 
 bool ReplacesByVersionAndDate(const format::FileRecordFields& record, const String& target)

@@ -5,21 +5,17 @@
 #include "core/Mutex.h"
 #include "core/OsDescription.h"
 #include "core/OsVersion.h"
-#include "engine/InstallSettings.h"
-#include "engine/LocalisedFormat.h"
-#include "engine/ScriptText.h"
 #include "engine/SequenceMessages.h"
-#include "engine/SequenceState.h"
 #include "engine/UninstallKey.h"
-#include "engine/UninstallList.h"
-#include "ui/StringTable.h"
+#include "format/ProductFlags.h"
+#include "session/InstallSettings.h"
+#include "session/LocalisedFormat.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
+#include "session/StringTable.h"
+#include "session/UninstallList.h"
 
 namespace {
-
-constexpr std::uint64_t kKeepsUninstallRecord = 1ull << 2;
-constexpr std::uint64_t kSingleInstance = 1ull << 8;
-constexpr std::uint64_t kNeedsMasterProduct = 1ull << 16;
-constexpr std::uint32_t kRemoveLocationValue = 1u << 13;  // ProductFlags2
 
 constexpr unsigned char kSixtyFourBitProduct = 1;
 constexpr unsigned char kThirtyTwoBitProduct = 2;
@@ -58,7 +54,7 @@ void CheckExcludedSystems()
 void CheckMasterProduct()
 {
     InstallSettings& settings = Installation();
-    if (!(settings.script.productFlags & kNeedsMasterProduct))
+    if (!(settings.script.productFlags & format::product_flag::NeedsMasterProduct))
         return;
     const String& keyName =
         IsBlank(settings.masterUninstallKey) ? settings.productName : settings.masterUninstallKey;
@@ -80,7 +76,7 @@ void CheckMasterProduct()
 
 void CheckSingleInstance()
 {
-    if (!(Installation().script.productFlags & kSingleInstance))
+    if (!(Installation().script.productFlags & format::product_flag::SingleInstance))
         return;
     static Mutex instance;  // held until the process ends
     if (!instance.Create("Palisade QPS", true) && !instance.Wait(0))
@@ -90,7 +86,7 @@ void CheckSingleInstance()
 void FindPreviousInstallation()
 {
     const InstallSettings& settings = Installation();
-    if (!(settings.script.productFlags & kKeepsUninstallRecord))
+    if (!(settings.script.productFlags & format::product_flag::KeepsUninstallRecord))
         return;
     SequenceState& sequence = Sequence();
     RegistryKey key;
@@ -103,7 +99,7 @@ void FindPreviousInstallation()
     const String locationValue = WideOfMarked(settings.script.previousLocationValue);
     if (sequence.previousLocation.IsEmpty() && !locationValue.IsEmpty())
         sequence.previousLocation = ReadRegistryValueAt(locationValue);
-    if ((settings.productFlags2 & kRemoveLocationValue) && !locationValue.IsEmpty())
+    if ((settings.productFlags2 & format::product_flag2::RemoveLocationValue) && !locationValue.IsEmpty())
         RecordFileListItem(FullRegistryValuePath(locationValue), FileListItem::RegistryValue);
     sequence.previousInstallationFound =
         !sequence.previousLocation.IsEmpty() && DirectoryExistsW(sequence.previousLocation);

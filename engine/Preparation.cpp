@@ -1,32 +1,24 @@
 #include "engine/Preparation.h"
 
-#include "core/Drives.h"
+#include "integration/RemovableMedia.h"
 #include "core/FileErrors.h"
 #include "core/Folders.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
 #include "engine/EstimatedSize.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/ScriptText.h"
+#include "engine/RestorePointSteps.h"
 #include "engine/SequenceBatches.h"
-#include "engine/SequenceState.h"
-#include "engine/Variables.h"
+#include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
+#include "integration/FolderRights.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
+#include "session/Variables.h"
 #include "ui/StatusLine.h"
 
 namespace {
-
-constexpr std::uint64_t kKeepsUninstallRecord = 1ull << 2;
-constexpr std::uint64_t kPreBatchHidden = 1ull << 23;
-constexpr std::uint64_t kNoRecordOnRemovableMedia = 1ull << 56;
-constexpr std::uint64_t kUpgradeBatchHidden = 1ull << 60;
-constexpr std::uint64_t kReinstallBatchHidden = 1ull << 61;
-
-constexpr std::uint32_t kReinstallOnlySameVersion = 1u << 0;  // ProductFlags2
-constexpr std::uint32_t kAnnouncePreBatch = 1u << 6;
-constexpr std::uint32_t kAnnounceUpgradeBatch = 1u << 8;
-constexpr std::uint32_t kAnnounceReinstallBatch = 1u << 9;
 
 constexpr int kPreparedStatus = 8;
 
@@ -43,18 +35,6 @@ void CreateFolderOrLog(const String& folder, const char* what)
     line.AppendAll("Failed to create ", what, " \"", AnsiOfWide(folder).Data(), "\": ", error.Data(), "\r\n",
                    nullptr);
     LogText(line.Data());
-}
-
-bool IsRemovableMedia(const String& directory)
-{
-    switch (DriveTypeW(directory)) {
-    case DRIVE_REMOVABLE:
-    case DRIVE_CDROM:
-    case DRIVE_RAMDISK:
-        return true;
-    default:
-        return false;
-    }
 }
 
 String SharedFolderBase()
@@ -85,14 +65,22 @@ void CreateInstallationFolders()
 {
     const InstallSettings& settings = Installation();
     SequenceState& sequence = Sequence();
+    const std::uint64_t flags = settings.script.productFlags;
     sequence.uninstallDir = CombineW(sequence.installDir, WideOfMarked(settings.script.uninstallSubdir));
+    if (flags & format::product_flag::GrantDirectoryRights)
+        GrantFolderRights(sequence.installDir);
     if (!settings.script.uninstallSubdir.empty())
         CreateFolderOrLog(sequence.uninstallDir, "uninstall data folder");
-    if (!(settings.script.productFlags & kKeepsUninstallRecord))
-        return;
+    // The shared files' folder is needed by every product that has any, with
+    // or without an uninstall record; only its creation here (and the
+    // counting of the shared files) belongs to the record.
     sequence.sharedDir = SharedFolder();
-    if (!sequence.sharedDir.IsEmpty())
-        CreateFolderOrLog(sequence.sharedDir, "shared folder");
+    if (!(flags & format::product_flag::KeepsUninstallRecord) || sequence.sharedDir.IsEmpty())
+        return;
+    CreateFolderOrLog(sequence.sharedDir, "shared folder");
+    if ((flags & format::product_flag::GrantDirectoryRights) &&
+        (flags & format::product_flag::GrantSharedFolderRights))
+        GrantFolderRights(sequence.sharedDir);
 }
 
 void RunBatchesBeforeFiles()
@@ -102,13 +90,15 @@ void RunBatchesBeforeFiles()
     const std::uint64_t flags = settings.script.productFlags;
     const std::uint32_t flags2 = settings.productFlags2;
     RunBatch(BatchWithAdditions(settings.script.preInstallBatch, PreInstallationBatch),
-             flags & kPreBatchHidden, flags2 & kAnnouncePreBatch ? "Pre-Installation Batch" : nullptr);
+             flags & format::product_flag::PreInstallBatchHidden,
+             flags2 & format::product_flag2::AnnouncePreInstallBatch ? "Pre-Installation Batch" : nullptr);
     if (sequence.upgrade)
-        RunBatch(Narrow(settings.script.upgradeBatch), flags & kUpgradeBatchHidden,
-                 flags2 & kAnnounceUpgradeBatch ? "Upgrade Batch" : nullptr);
-    if (sequence.previousInstallationFound && (sequence.sameVersion || !(flags2 & kReinstallOnlySameVersion)))
-        RunBatch(Narrow(settings.script.reinstallBatch), flags & kReinstallBatchHidden,
-                 flags2 & kAnnounceReinstallBatch ? "Reinstall Batch" : nullptr);
+        RunBatch(Narrow(settings.script.upgradeBatch), flags & format::product_flag::UpgradeBatchHidden,
+                 flags2 & format::product_flag2::AnnounceUpgradeBatch ? "Upgrade Batch" : nullptr);
+    if (sequence.previousInstallationFound &&
+        (sequence.sameVersion || !(flags2 & format::product_flag2::ReinstallOnlySameVersion)))
+        RunBatch(Narrow(settings.script.reinstallBatch), flags & format::product_flag::ReinstallBatchHidden,
+                 flags2 & format::product_flag2::AnnounceReinstallBatch ? "Reinstall Batch" : nullptr);
 }
 
 }  // namespace
@@ -118,14 +108,16 @@ void PrepareInstallation()
     InstallSettings& settings = Installation();
     SequenceState& sequence = Sequence();
     OpenTemporaryLog();
-    sequence.removableInstallDrive = IsRemovableMedia(sequence.installDir);
+    OpenInstallationRestorePoint();
+    sequence.removableInstallDrive = OnRemovableMediaW(sequence.installDir);
     CreateInstallationFolders();
     if (!sequence.estimatedSizeKnown) {
         sequence.estimatedSize = EstimatedInstallationSize(sequence.installDir.DataW());
         sequence.estimatedSizeKnown = true;
     }
-    if (sequence.removableInstallDrive && (settings.script.productFlags & kNoRecordOnRemovableMedia))
-        settings.script.productFlags &= ~kKeepsUninstallRecord;
+    if (sequence.removableInstallDrive &&
+        (settings.script.productFlags & format::product_flag::NoRecordOnRemovableMedia))
+        settings.script.productFlags &= ~format::product_flag::KeepsUninstallRecord;
     RunBatchesBeforeFiles();
     SetStatus(kPreparedStatus);
 }

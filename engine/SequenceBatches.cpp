@@ -1,6 +1,6 @@
 #include "engine/SequenceBatches.h"
 
-#include "engine/ScriptText.h"
+#include "session/ScriptText.h"
 
 String BatchWithAdditions(const std::string& field, BatchAddition addition)
 {

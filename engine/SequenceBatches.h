@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/String.h"
-#include "engine/StartupSettings.h"
+#include "session/StartupSettings.h"
 
 #include <string>
 

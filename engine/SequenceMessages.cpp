@@ -2,14 +2,14 @@
 
 #include "core/Fatal.h"
 #include "core/Win32.h"
-#include "engine/ExitRoutine.h"
 #include "engine/FatalDisplay.h"
-#include "engine/InstallSettings.h"
-#include "ui/StringTable.h"
+#include "format/ProductFlags.h"
+#include "session/ExitRoutine.h"
+#include "session/InstallSettings.h"
+#include "session/StringTable.h"
 
 namespace {
 
-constexpr std::uint64_t kErrorBoxesInAutomaticMode = 1ull << 35;
 constexpr int kCancelledText = 98;
 constexpr int kCancelledCaption = 65;
 
@@ -18,7 +18,8 @@ constexpr int kCancelledCaption = 65;
 void ShowErrorBox(const String& textW)
 {
     const InstallSettings& settings = Installation();
-    if (settings.automaticMode && !(settings.script.productFlags & kErrorBoxesInAutomaticMode))
+    if (settings.automaticMode &&
+        !(settings.script.productFlags & format::product_flag::ErrorBoxesInAutomaticMode))
         return;
     MessageBoxW(nullptr, textW.DataW(), ErrorCaption().DataW(), MB_OK | MB_ICONERROR);
 }

@@ -2,14 +2,21 @@
 
 #include "core/Fatal.h"
 #include "core/String.h"
-#include "engine/Archive.h"
+#include "crash/CrashHandler.h"
+#include "crash/InstallerCrashRoutine.h"
 #include "engine/CommandLine.h"
-#include "engine/ExitRoutine.h"
 #include "engine/FatalDisplay.h"
 #include "engine/InstallationSequence.h"
-#include "engine/InstallSettings.h"
-#include "engine/ScriptSettings.h"
-#include "engine/StartupSettings.h"
+#include "engine/InstallerBackground.h"
+#include "engine/NotificationRequest.h"
+#include "session/Archive.h"
+#include "session/ExitRoutine.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptSettings.h"
+#include "session/ScriptText.h"
+#include "session/StartupSettings.h"
+#include "ui/FatalMessageBox.h"
+#include "uninstall/SelfRemoval.h"
 #include "uninstall/UninstallerStart.h"
 
 #include <ole2.h>
@@ -46,6 +53,20 @@ void StoreOwnPath(StartupSettings& settings)
         settings.ownPath.AssignW(path, static_cast<int>(length));
 }
 
+// After a completed removal the record's notification address is called
+// and the uninstaller removes itself; exit code 0 whatever the outcome.
+[[noreturn]] void RunUninstallMode(const StartupSettings& settings)
+{
+    if (settings.uninstallProduct.IsEmpty())
+        UsageError(L"Product name required");
+    RecordedProduct product;
+    if (RunUninstaller(settings, product)) {
+        RequestNotification(MarkedOfWide(product.notifyUrl), MarkedOfWide(product.displayVersion));
+        StartSelfRemoval(product.installLocation, product.uninstallSubdir);
+    }
+    ExitEngine(0);
+}
+
 }  // namespace
 
 void RunEngine(HINSTANCE instance)
@@ -54,6 +75,8 @@ void RunEngine(HINSTANCE instance)
     settings.engineTitle.Assign("Palisade Setup");
     settings.engineTitleW.AssignW(L"Palisade Setup");
     SetProgramName("Palisade Setup");
+    InstallCrashHandler(InstallerCrashRoutine);
+    InstallFatalMessageBoxes();
 
     OleInitialize(nullptr);
     EnableTakeOwnershipPrivilege();
@@ -68,14 +91,13 @@ void RunEngine(HINSTANCE instance)
     if (!ParseCommandLine(GetCommandLineW(), settings, error))
         UsageError(error.DataW());
 
-    if (settings.uninstallMode) {
-        if (settings.uninstallProduct.IsEmpty())
-            UsageError(L"Product name required");
-        RunUninstaller(settings);
-    }
+    if (settings.uninstallMode)
+        RunUninstallMode(settings);
 
     StoreOwnPath(settings);
     Archive().Open(settings.ownPath, GetModuleHandleW(nullptr));
-    ReadScript(Archive(), settings, Installation());
+    ReadScript(Archive(), settings, Installation(),
+               [&] { ShowInstallerBackground(settings, Installation()); });
+    CompleteInstallerBackground(Installation());
     RunInstallation();
 }

@@ -1,8 +1,8 @@
 #include "engine/StatusTime.h"
 
 #include "core/Win32.h"
-#include "engine/InstallSettings.h"
-#include "engine/WindowMessages.h"
+#include "core/WindowMessages.h"
+#include "session/InstallSettings.h"
 #include "ui/StatusLine.h"
 
 namespace {

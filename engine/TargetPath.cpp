@@ -1,11 +1,10 @@
 #include "engine/TargetPath.h"
 
-#include "core/Drives.h"
 #include "core/Paths.h"
-#include "engine/FileKinds.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/Variables.h"
+#include "session/FileKinds.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/Variables.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ FileTarget TargetPathOf(const format::FileRecordFields& record)
         folder.Free();
     }
     if (record.kind == file_kind::Shared && !Installation().script.removableSharedPath.empty() &&
-        IsRemovableDriveW(Sequence().installDir))
+        Sequence().removableInstallDrive)
         folder.Free();
 
     FileTarget target;

@@ -1,9 +1,9 @@
 #include "engine/UninstallEntries.h"
 
 #include "core/Paths.h"
-#include "engine/FileKinds.h"
-#include "engine/SequenceState.h"
-#include "engine/UninstallList.h"
+#include "session/FileKinds.h"
+#include "session/SequenceState.h"
+#include "session/UninstallList.h"
 
 namespace {
 

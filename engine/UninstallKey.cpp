@@ -1,7 +1,7 @@
 #include "engine/UninstallKey.h"
 
 #include "core/Paths.h"
-#include "engine/InstallSettings.h"
+#include "session/InstallSettings.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // in the product's registry view.
 #pragma once
 
+#include "core/RegistryKey.h"
 #include "core/String.h"
-#include "integration/RegistryKey.h"
 
 // name: the key's narrow name (marker convention).
 bool OpenUninstallKeyForReading(RegistryKey& key, const String& name);

@@ -2,9 +2,9 @@
 // The archive header at the start of the ".setup" section, field by field as
 // stored.
 
+#include "format/Blowfish.h"
 #include "format/ByteReader.h"
 #include "format/ByteWriter.h"
-#include "format/Blowfish.h"
 #include "format/Codes.h"
 
 #include <cstdint>
@@ -27,7 +27,7 @@ struct ArchiveHeader {
     std::vector<int32_t> contentSizes;  // one per file record, in record order
     CipherKey cipherKey{};              // stored only with ProductFlags2 bit 12
 
-    bool enciphered() const { return (productFlags2 & kCipherFlag) != 0; }
+    bool enciphered() const { return (productFlags2 & product_flag2::Enciphered) != 0; }
 };
 
 // Reads and checks the fields in stored order: 20, version mismatch, 22, 45,

@@ -100,7 +100,7 @@ bool buildArchive(const ArchiveContents& contents, const WriterOptions& options,
     }
     const Blowfish* cipherPointer = cipher ? &*cipher : nullptr;
 
-    const BlockCoding coding{(script.productFlags & kCompressedFlag) != 0, cipherPointer};
+    const BlockCoding coding{(script.productFlags & product_flag::CompressedDataBlocks) != 0, cipherPointer};
     const Bytes data =
         writeDataArea(contents.files, coding, options.compressionLevel, options.blockSize, faults);
     for (const FileRecord& file : contents.files)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #if defined(__i386__) || defined(__x86_64__)
+#include <cpuid.h>
 #include <emmintrin.h>
 #define FORMAT_CHECKSUM_SSE2 1
 #endif
@@ -44,11 +45,12 @@ __attribute__((target("sse2"))) uint32_t sumOfWordsSse2(const uint8_t* at, size_
     return sum;
 }
 
+// CPUID leaf 1, EDX bit 26.
 bool HasSse2()
 {
     static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("sse2") != 0;
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & bit_SSE2) != 0;
     }();
     return has;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "format/ProductFlags.h"
+
 namespace format {
 
 enum class Code : int32_t {
@@ -72,20 +74,12 @@ constexpr std::string_view kEngineVersion = "31.0.5";
 constexpr std::string_view kSectionName = ".setup";
 constexpr int32_t kMaxScriptSize = 0x31FFFFF;
 constexpr int32_t kMaxContentSize = 0x40000000;
-constexpr uint32_t kCipherFlag = 1u << 12;       // ProductFlags2 bit 12
-constexpr uint32_t kStripSectionFlag = 1u << 5;  // ProductFlags2 bit 5
 
 // PE image limits checked while locating the section.
 constexpr uint32_t kMinPeOffset = 64;
 constexpr uint32_t kMaxPeOffset = 4096;
 constexpr uint16_t kMinSectionCount = 4;
 constexpr uint16_t kMaxSectionCount = 99;
-
-// ProductFlags bits (script field 1) that the format itself depends on.
-constexpr uint64_t kUninstallRecordFlag = 1ull << 2;  // field 68 present
-constexpr uint64_t kCompressedFlag = 1ull << 5;       // data blocks are zlib streams
-constexpr uint64_t kMasterProductFlag = 1ull << 16;   // field 41 present
-constexpr uint64_t kStubChecksumFlag = 1ull << 32;    // check the stub checksum
 
 // Script limits, sentinels and the end marker.
 constexpr uint16_t kMaxStatusTimeMs = 9999;

@@ -30,7 +30,7 @@ Code readInstaller(ByteView file, InstallerContents& contents)
     if (code != Code::Ok)
         return code;
 
-    const bool compressed = (productFlags & kCompressedFlag) != 0;
+    const bool compressed = (productFlags & product_flag::CompressedDataBlocks) != 0;
     if (contents.script.dataAreaInFile != 0) {
         code = reader.checkFileDataLength(file.size(), section.rawOffset);
         if (code != Code::Ok)

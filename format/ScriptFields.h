@@ -71,7 +71,7 @@ void transferScriptFields(Io& io, S& s)
         io.wtext(s.copyrightText);
         io.text(s.copyrightFont);
     }
-    if (s.productFlags & kMasterProductFlag) {  // 41
+    if (s.productFlags & product_flag::NeedsMasterProduct) {  // 41
         io.text(s.masterUninstallKey);
         io.text(s.masterDisplayName);
     }
@@ -103,7 +103,7 @@ void transferScriptFields(Io& io, S& s)
     io.u64(s.extraDiskSpace);        // 67
     for (auto& layout : s.pageLayouts)
         io.i32(layout);
-    if (s.productFlags & kUninstallRecordFlag)
+    if (s.productFlags & product_flag::KeepsUninstallRecord)
         io.blob32(s.uninstallerIcon);                                                      // 68
     io.endedList(s.conditionalDeletions, &ConditionalDeletion::pattern, kDeletionListEnd,  // 69
                  kMaxConditionalDeletions, Code::TooManyConditionalDeletions, [&](auto& entry) {

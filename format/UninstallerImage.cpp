@@ -65,9 +65,10 @@ Code uninstallerImage(ByteView file, const SetupSection& section, const ArchiveH
 {
     if (section.rawOffset > file.size())
         return Code::StubUnreadable;
-    if ((productFlags & kStubChecksumFlag) && stubChecksum(file, section) != header.stubChecksum)
+    if ((productFlags & product_flag::CheckStubChecksum) &&
+        stubChecksum(file, section) != header.stubChecksum)
         return Code::StubChecksumMismatch;
-    if (!(header.productFlags2 & kStripSectionFlag)) {
+    if (!(header.productFlags2 & product_flag2::StripSetupSection)) {
         image.assign(file.begin(), file.end());
         return Code::Ok;
     }

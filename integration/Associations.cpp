@@ -1,23 +1,23 @@
 #include "integration/Associations.h"
 
 #include "core/Paths.h"
+#include "core/RegistryKey.h"
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/LogPath.h"
-#include "engine/SequenceState.h"
-#include "engine/Variables.h"
+#include "format/ProductFlags.h"
 #include "integration/AssociationRecord.h"
 #include "integration/DefaultValueBackup.h"
 #include "integration/GuardedStep.h"
-#include "integration/RegistryKey.h"
-#include "ui/StringTable.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
+#include "session/StringTable.h"
+#include "session/Variables.h"
 
 #include <shlobj.h>
 
 namespace {
 
-constexpr std::uint32_t kNoAssociationsOnRemovableMedia = 1u << 17;  // ProductFlags2
 constexpr std::int32_t kDefaultVerb = 1;
 constexpr std::int32_t kOpenWithOnly = 2;
 
@@ -43,7 +43,7 @@ bool AppliesToLanguage(const format::FileAssociationEntry& entry)
 void AddEntryFailure(const char* what, const String& extension)
 {
     String text;
-    text.AppendAll("Association failed/", what, ":  \"", NarrowLogPath(extension).Data(), "\".\r\n\r\n",
+    text.AppendAll("Association failed/", what, ":  \"", AnsiOfWide(extension).Data(), "\".\r\n\r\n",
                    nullptr);
     AddFailureText(text.Data());
 }
@@ -79,13 +79,13 @@ public:
                           NarrowOf(entry_.icon));
         if (!associated_) {
             String text;
-            text.AppendAll("Failed to associate file type:  \"", NarrowLogPath(extension_).Data(),
-                           "\".\r\n\r\n", nullptr);
+            text.AppendAll("Failed to associate file type:  \"", AnsiOfWide(extension_).Data(), "\".\r\n\r\n",
+                           nullptr);
             AddFailureText(text.Data());
         } else if (writes_ == 2) {
             String text;
-            text.AppendAll("Associated ", NarrowLogPath(extension_).Data(), " with ",
-                           NarrowLogPath(command_).Data(), "\r\n", nullptr);
+            text.AppendAll("Associated ", AnsiOfWide(extension_).Data(), " with ",
+                           AnsiOfWide(command_).Data(), "\r\n", nullptr);
             LogText(text.Data());
         }
     }
@@ -177,8 +177,8 @@ void RegisterAssociations(bool installDirRemovable)
 {
     const InstallSettings& settings = Installation();
     const std::vector<format::FileAssociationEntry>& entries = settings.script.fileAssociations;
-    if (entries.empty() ||
-        (installDirRemovable && (settings.productFlags2 & kNoAssociationsOnRemovableMedia)))
+    if (entries.empty() || (installDirRemovable &&
+                            (settings.productFlags2 & format::product_flag2::NoAssociationsOnRemovableMedia)))
         return;
     const String backupName = BackupValueName(settings.productNameW);
     auto everyEntry = [&] {

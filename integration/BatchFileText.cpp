@@ -1,7 +1,7 @@
 #include "integration/BatchFileText.h"
 
 #include "core/OsVersion.h"
-#include "engine/Variables.h"
+#include "session/Variables.h"
 
 #include <cwchar>
 
@@ -62,9 +62,7 @@ void AppendSetLine(String& lines, const wchar_t* name, const String& value)
         lines.AppendFormatW(L"SET %s=%s\r\n", name, value.DataW());
         return;
     }
-    String escaped = value;
-    escaped.ReplaceAllW(L"%", L"%%");
-    lines.AppendFormatW(L"SET \"%s=%s\"\r\n", name, escaped.DataW());
+    lines.AppendFormatW(L"SET \"%s=%s\"\r\n", name, BatchQuotedText(value).DataW());
 }
 
 // Line feeds that are not part of a CR LF pair become CR LF.
@@ -82,6 +80,13 @@ void CompleteLineFeeds(String& bytes)
 }
 
 }  // namespace
+
+String BatchQuotedText(const String& path)
+{
+    String escaped = path;
+    escaped.ReplaceAllW(L"%", L"%%");
+    return escaped;
+}
 
 void RemovePauseLines(String& text)
 {

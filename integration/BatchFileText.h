@@ -9,6 +9,11 @@
 // blanks, one leading "@" and blanks again are trimmed away.
 void RemovePauseLines(String& text);
 
+// A wide path as it must stand between double quotes in a batch file for the
+// interpreter to read it back unchanged: its percent signs doubled, so that
+// "C:\50%off" is not taken for a variable's expansion.
+String BatchQuotedText(const String& path);
+
 // The wide "SET name=value" lines of the installation's variables, each
 // ending in CR LF.
 String BatchVariableLines();

@@ -5,23 +5,21 @@
 #include "core/FileOperations.h"
 #include "core/Paths.h"
 #include "core/Process.h"
+#include "core/SystemFolders.h"
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/Variables.h"
+#include "format/ProductFlags.h"
 #include "integration/BatchFileText.h"
 #include "integration/CommandInterpreter.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
+#include "session/Variables.h"
 
 namespace {
 
-constexpr std::uint64_t kErrorBoxesInAutomaticMode = 1ull << 35;
-
-String AnsiText(const String& wide)
-{
-    String narrow;
-    String::WideToMulti(wide.DataW(), wide.LengthW(), narrow, -1, "?");
-    return narrow;
-}
+// The interpreter's exit code when the command it was given names nothing
+// it can run: the batch file did not run.
+constexpr unsigned kInterpreterFoundNoCommand = 9009;
 
 // The message goes to the log, and to an error box unless nobody is there
 // to read it.
@@ -30,9 +28,10 @@ void ReportFailure(const wchar_t* format, const String& path, unsigned long erro
     String message;
     message.FormatW(format, path.DataW(), SystemErrorTextW(error).DataW());
     const InstallSettings& settings = Installation();
-    if (!settings.automaticMode || (settings.script.productFlags & kErrorBoxesInAutomaticMode))
+    if (!settings.automaticMode ||
+        (settings.script.productFlags & format::product_flag::ErrorBoxesInAutomaticMode))
         MessageBoxW(nullptr, message.DataW(), L"Error", MB_OK | MB_ICONERROR);
-    LogText(AnsiText(message).Data());
+    LogText(AnsiOfWide(message).Data());
 }
 
 // The installation folder once it exists, else the temporary folder.
@@ -40,7 +39,7 @@ String BatchFolder()
 {
     String folder = VariableValue(L"InstallDir");
     if (folder.IsEmpty() || !DirectoryExistsW(folder))
-        folder = TemporaryFolderW();
+        folder = TempFolderW();
     return folder;
 }
 
@@ -101,7 +100,7 @@ bool RunBatch(const String& text, bool hidden, const char* caption)
     const String interpreter = CommandInterpreterPath();
     if (!FileExistsW(interpreter)) {
         String line;
-        line.AppendAll("The CLI ", AnsiText(interpreter).Data(), " does not exist!\r\n", nullptr);
+        line.AppendAll("The CLI ", AnsiOfWide(interpreter).Data(), " does not exist!\r\n", nullptr);
         LogText(line.Data());
         return false;
     }
@@ -114,25 +113,28 @@ bool RunBatch(const String& text, bool hidden, const char* caption)
         return false;
     }
 
-    String command = ShortPathNameW(batchPath);
+    // Each path is quoted and the whole command quoted once more, so that the
+    // interpreter runs exactly that file whatever characters the folder's
+    // names hold ("R&D", "50%"), even where the short name keeps them.
     const String capturePath = CombineW(folder, String(kBatchCaptureFileName));
     const bool captured = caption && CreateCaptureFile(capturePath);
-    if (captured) {
-        command.AppendW(L" > ");
-        command.Append(ShortPathNameW(capturePath));
-    }
-
     String commandLine;
-    commandLine.FormatW(L"\"%s\" /c %s", interpreter.DataW(), command.DataW());
+    if (captured)
+        commandLine.FormatW(L"\"%s\" /c \"\"%s\" > \"%s\"\"", interpreter.DataW(),
+                            ShortPathNameW(batchPath).DataW(), ShortPathNameW(capturePath).DataW());
+    else
+        commandLine.FormatW(L"\"%s\" /c \"\"%s\"\"", interpreter.DataW(), ShortPathNameW(batchPath).DataW());
     const unsigned flags = RunWait | RunDispatchMessages | (hidden ? RunHidden : 0);
-    const bool started = RunProcess(commandLine, flags, folder) != RunNotStarted;
-    if (!started)
-        ReportFailure(L"Unable to launch batch file \"%s\".\r\n\r\n%s", batchPath, GetLastError());
+    const unsigned result = RunProcess(commandLine, flags, folder);
+    const bool ran = result != RunNotStarted && result != kInterpreterFoundNoCommand;
+    if (!ran)
+        ReportFailure(L"Unable to launch batch file \"%s\".\r\n\r\n%s", batchPath,
+                      result == RunNotStarted ? GetLastError() : ERROR_FILE_NOT_FOUND);
     else if (captured)
         LogCapturedOutput(capturePath);
 
     if (captured)
         DeleteFileW(capturePath);
     DeleteFileW(batchPath);
-    return started;
+    return ran;
 }

@@ -4,7 +4,7 @@
 #include "core/OsVersion.h"
 #include "core/Paths.h"
 #include "core/SystemFolders.h"
-#include "engine/Variables.h"
+#include "session/Variables.h"
 
 String CommandInterpreterPath()
 {

@@ -4,8 +4,8 @@
 // installation never backs up the first one's own value).
 #pragma once
 
+#include "core/RegistryKey.h"
 #include "core/String.h"
-#include "integration/RegistryKey.h"
 
 // The product name (wide) followed by " Backup", without backslashes, CR,
 // LF and TAB.

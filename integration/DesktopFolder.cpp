@@ -5,13 +5,14 @@
 #include "core/Folders.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/UninstallList.h"
-#include "engine/Variables.h"
 #include "integration/IconFile.h"
 #include "integration/ShortcutText.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
+#include "session/UninstallList.h"
+#include "session/Variables.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ const String& DesktopFolder::Path()
     path_ = CombineW(desktop, name_);
     if (!CreateDirectoryTreeW(path_)) {
         String entry;
-        entry.Format("Failed to create directory %s: %s\r\n\r\n", AnsiText(path_).Data(),
+        entry.Format("Failed to create directory %s: %s\r\n\r\n", AnsiOfWide(path_).Data(),
                      SystemErrorText(GetLastError()).Data());
         AddFailureText(entry.Data());
     }
@@ -55,7 +56,7 @@ const String& DesktopFolder::Path()
         } else {
             String entry;
             entry.Format("Failed to create Desktop shortcut folder icon \"%s\"\r\n",
-                         AnsiText(iconPath).Data());
+                         AnsiOfWide(iconPath).Data());
             AddFailureText(entry.Data());
         }
     }

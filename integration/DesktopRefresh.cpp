@@ -1,8 +1,8 @@
 #include "integration/DesktopRefresh.h"
 
 #include "core/Win32.h"
-#include "engine/InstallSettings.h"
-#include "engine/Variables.h"
+#include "session/InstallSettings.h"
+#include "session/Variables.h"
 
 #include <shlobj.h>
 

@@ -2,9 +2,10 @@
 
 #include "core/BlockFile.h"
 #include "core/Paths.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/UninstallList.h"
+#include "format/ProductFlags.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/UninstallList.h"
 #include "ui/ProgressBar.h"
 #include "ui/StatusLine.h"
 
@@ -12,15 +13,11 @@
 
 namespace {
 
-constexpr std::uint64_t kSaveBackground = 1ull << 15;
-constexpr std::uint64_t kCopyReadmes = 1ull << 46;
-constexpr std::uint64_t kCopyLicences = 1ull << 47;
-constexpr std::uint64_t kNoPathStatus = 1ull << 49;
 constexpr int kProgressAfterCopies = 98;
 
 bool WriteDocument(const String& path, const format::Bytes& bytes)
 {
-    if (!(Installation().script.productFlags & kNoPathStatus))
+    if (!(Installation().script.productFlags & format::product_flag::NoPathsOnStatusLine))
         SetStatusText(path);
     BlockFile file;
     if (file.Open(path, BlockFile::CreateOrTruncate | BlockFile::NoRead | BlockFile::WideName) != 0 ||
@@ -54,12 +51,13 @@ void WriteNumberedTexts(const std::vector<format::Bytes>& texts, const wchar_t* 
 void CopyDocuments()
 {
     const format::Script& script = Installation().script;
-    if ((script.productFlags & kSaveBackground) && !script.backgroundBitmap.empty())
+    if ((script.productFlags & format::product_flag::SaveBackgroundBitmap) &&
+        !script.backgroundBitmap.empty())
         WriteDocument(CombineW(Sequence().uninstallDir, String(L"Installer Background.BMP")),
                       script.backgroundBitmap);
-    if (script.productFlags & kCopyReadmes)
+    if (script.productFlags & format::product_flag::CopyReadmes)
         WriteNumberedTexts(script.readmeTexts, L"readme");
-    if (script.productFlags & kCopyLicences)
+    if (script.productFlags & format::product_flag::CopyLicences)
         WriteNumberedTexts(script.licenceTexts, L"eula");
     SetProgress(kProgressAfterCopies);
 }

@@ -1,15 +1,16 @@
 #include "integration/DriveRootShortcut.h"
 
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/UninstallList.h"
-#include "engine/Variables.h"
 #include "integration/GuardedStep.h"
 #include "integration/RemovableMedia.h"
 #include "integration/ShellLink.h"
 #include "integration/ShortcutText.h"
-#include "ui/StringTable.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
+#include "session/StringTable.h"
+#include "session/UninstallList.h"
+#include "session/Variables.h"
 
 namespace {
 
@@ -57,10 +58,10 @@ void WriteDriveRootShortcut()
     SplitCommand(command, program, arguments);
     String written;
     if (!CreateLink(path, program, arguments, installDir, String(), 0, written)) {
-        AddFailure(AnsiText(written).Data());
+        AddFailure(AnsiOfWide(written).Data());
         return;
     }
-    LogShortcut("Root Shortcut(%s) >>> %s\r\n", AnsiText(name), written);
+    LogShortcut("Root Shortcut(%s) >>> %s\r\n", AnsiOfWide(name), written);
     RecordFileListItem(written, FileListItem::File);
 }
 

@@ -1,7 +1,7 @@
 #include "integration/GuardedStep.h"
 
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
+#include "session/InstallLog.h"
 
 #include <intrin.h>
 

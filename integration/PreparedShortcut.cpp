@@ -2,12 +2,13 @@
 
 #include "core/FileOperations.h"
 #include "core/Paths.h"
-#include "engine/InstallSettings.h"
-#include "engine/Variables.h"
 #include "integration/QuotedProgram.h"
 #include "integration/ShellLink.h"
 #include "integration/ShortcutText.h"
-#include "ui/StringTable.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
+#include "session/StringTable.h"
+#include "session/Variables.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ String NameFromTarget(const String& target)
 PreparedShortcut PrepareShortcut(const ShortcutEntry& entry)
 {
     PreparedShortcut shortcut;
-    // Expanded as wide text, so that values the ANSI code page cannot hold
-    // survive.
-    String::MultiToWide(entry.arguments.Data(), entry.arguments.Length(), shortcut.arguments);
+    // Decoded under the marker convention and expanded as wide text, so that
+    // values the ANSI code page cannot hold survive.
+    shortcut.arguments = WideOfMarked(entry.arguments);
     ExpandVariablesW(shortcut.arguments);
     shortcut.workingDir = WorkingDirectory(entry.workingDir);
     shortcut.target = entry.target;
@@ -67,7 +68,7 @@ PreparedShortcut PrepareShortcut(const ShortcutEntry& entry)
         shortcut.icon = CombineW(VariableValue(L"UninstallDir"), shortcut.icon);
 
     shortcut.name = entry.name.IsEmpty() ? NameFromTarget(shortcut.target) : entry.name;
-    shortcut.displayName = AnsiText(shortcut.name);
+    shortcut.displayName = AnsiOfWide(shortcut.name);
 
     if (Installation().script.shortcutMode == 1)
         shortcut.flags |= LinkAllUsers;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/String.h"
-#include "engine/InstallationLists.h"
+#include "session/InstallationLists.h"
 
 struct PreparedShortcut {
     String target;

@@ -2,9 +2,9 @@
 
 #include "core/FileErrors.h"
 #include "core/Paths.h"
-#include "engine/InstallLog.h"
-#include "integration/RegistryKey.h"
+#include "core/RegistryKey.h"
 #include "integration/UserHives.h"
+#include "session/InstallLog.h"
 
 bool CreateProductKey(const String& name, REGSAM access)
 {

@@ -1,17 +1,17 @@
 #include "integration/RegistryList.h"
 
 #include "core/FileErrors.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
+#include "core/RegistryKey.h"
+#include "format/ProductFlags.h"
 #include "integration/ProductKey.h"
-#include "integration/RegistryKey.h"
 #include "integration/RegistryLine.h"
 #include "integration/RegistryValueData.h"
 #include "integration/UserHives.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
 
 namespace {
 
-constexpr std::uint32_t kNoRegistryOnRemovableMedia = 1u << 15;  // ProductFlags2
 constexpr int kKeyOnly = 1;
 constexpr int kValueLine = 6;
 constexpr const wchar_t* kAllUsersPrefix = L"\\HKAU\\";
@@ -99,7 +99,7 @@ void ApplyRegistryLines(const String& text, REGSAM access)
 void ApplyRegistryList(bool installDirRemovable)
 {
     const InstallSettings& settings = Installation();
-    if (installDirRemovable && (settings.productFlags2 & kNoRegistryOnRemovableMedia))
+    if (installDirRemovable && (settings.productFlags2 & format::product_flag2::NoRegistryOnRemovableMedia))
         return;
     const REGSAM access = RegistryAccessFor(settings.script.bitness);
     if (!settings.script.productRegistry.empty()) {

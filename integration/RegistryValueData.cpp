@@ -1,6 +1,6 @@
 #include "integration/RegistryValueData.h"
 
-#include "engine/Variables.h"
+#include "session/Variables.h"
 
 namespace {
 

@@ -1,13 +1,11 @@
 #include "integration/RestartDecision.h"
 
-#include "engine/InstallSettings.h"
+#include "format/ProductFlags.h"
 #include "integration/Shutdown.h"
-#include "ui/StringTable.h"
+#include "session/InstallSettings.h"
+#include "session/StringTable.h"
 
 namespace {
-
-constexpr std::uint64_t kRestartNeeded = 1ull << 14;
-constexpr std::uint64_t kAskInAutomaticMode = 1ull << 41;
 
 constexpr int kRestartTitle = 20;
 constexpr int kRestartQuestion = 37;
@@ -19,9 +17,9 @@ constexpr unsigned long kInstallationRestartReason = 0x80040002;
 
 RestartChoice RestartChoiceFor(std::uint64_t productFlags, bool automaticMode)
 {
-    if (!(productFlags & kRestartNeeded))
+    if (!(productFlags & format::product_flag::RestartNeeded))
         return RestartChoice::NotNeeded;
-    if (automaticMode && !(productFlags & kAskInAutomaticMode))
+    if (automaticMode && !(productFlags & format::product_flag::AskRestartInAutomaticMode))
         return RestartChoice::Restart;
     return RestartChoice::AskUser;
 }

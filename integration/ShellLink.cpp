@@ -4,7 +4,7 @@
 #include "core/OsVersion.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
-#include "engine/Variables.h"
+#include "session/Variables.h"
 
 #include <objidl.h>
 #include <shlobj.h>

@@ -1,22 +1,21 @@
 #include "integration/ShortcutList.h"
 
 #include "core/Paths.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/InstallationLists.h"
-#include "engine/SequenceState.h"
-#include "engine/UninstallList.h"
-#include "engine/Variables.h"
+#include "format/ProductFlags.h"
 #include "integration/DesktopFolder.h"
 #include "integration/PreparedShortcut.h"
 #include "integration/RemovableMedia.h"
 #include "integration/ShellLink.h"
 #include "integration/ShortcutText.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/InstallationLists.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
+#include "session/UninstallList.h"
+#include "session/Variables.h"
 
 namespace {
-
-constexpr std::uint32_t kNoShortcutsOnRemovableMedia = 1u << 11;
-constexpr std::uint32_t kProductNameAsDesktopFolder = 1u << 14;
 
 class ShortcutWriter {
 public:
@@ -83,7 +82,7 @@ private:
         ShowShortcutPath(path);
         if (!created) {
             if (!entry_.quiet)
-                AddFailure(AnsiText(path).Data());
+                AddFailure(AnsiOfWide(path).Data());
             return;
         }
         LogShortcut(logFormat, shortcut_.displayName, path);
@@ -113,13 +112,14 @@ void ProcessShortcutList()
     const Array<ShortcutEntry>& list = InstallationLists().shortcuts;
     if (list.Count() == 0)
         return;
-    if ((settings.productFlags2 & kNoShortcutsOnRemovableMedia) && OnRemovableMediaW(Sequence().installDir))
+    if ((settings.productFlags2 & format::product_flag2::NoShortcutsOnRemovableMedia) &&
+        OnRemovableMediaW(Sequence().installDir))
         return;
     if (DetailedLog())
         LogText("\r\n");
     String folderName = WidePath(String(settings.script.desktopFolderName.data(),
                                         static_cast<int>(settings.script.desktopFolderName.size())));
-    if ((settings.productFlags2 & kProductNameAsDesktopFolder) && folderName.IsEmpty())
+    if ((settings.productFlags2 & format::product_flag2::ProductNameAsDesktopFolder) && folderName.IsEmpty())
         folderName = settings.productNameW;
     DesktopFolder desktopFolder(folderName);
     for (const ShortcutEntry& entry : list) {

@@ -1,30 +1,22 @@
 #include "integration/ShortcutSources.h"
 
 #include "core/Paths.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/InstallationLists.h"
-#include "engine/SequenceState.h"
-#include "engine/UninstallList.h"
+#include "format/ProductFlags.h"
 #include "integration/IconFile.h"
 #include "integration/ShortcutText.h"
-#include "ui/StringTable.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/InstallationLists.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
+#include "session/StringTable.h"
+#include "session/UninstallList.h"
 
 namespace {
 
-constexpr std::uint64_t kHasUninstaller = 1ull << 2;
-constexpr std::uint64_t kUninstallerInStartMenu = 1ull << 1;
-constexpr std::uint64_t kUninstallerOnDesktop = 1ull << 33;
-constexpr std::uint64_t kUninstallerInUninstallFolder = 1ull << 38;
-constexpr std::uint64_t kInstallLogInStartMenu = 1ull << 59;
 constexpr int kUninstallShortcutName = 33;
 constexpr int kInstallLogShortcutName = 86;
 constexpr int kUtf8CodePage = 65001;
-
-String Narrow(const std::string& text)
-{
-    return String(text.data(), static_cast<int>(text.size()));
-}
 
 bool Set(std::uint64_t bit)
 {
@@ -42,7 +34,7 @@ String InstallUninstallerIcon()
     String error;
     if (!WriteIconFile(path, icon, error)) {
         String line;
-        line.Format("Failed to install uninstaller icon to %s\r\n%s\r\n", AnsiText(path).Data(),
+        line.Format("Failed to install uninstaller icon to %s\r\n%s\r\n", AnsiOfWide(path).Data(),
                     error.Data());
         LogText(line.Data());
         return String();
@@ -57,7 +49,11 @@ ShortcutEntry UninstallerShortcut(const String& icon)
     ShortcutEntry entry;
     entry.quiet = true;
     entry.target = CombineW(Sequence().uninstallDir, WidePath(Narrow(settings.script.uninstallerFileName)));
-    entry.arguments.AppendAll("/u:\"", settings.uninstallKeyName.Data(), "\"", nullptr);
+    // Built as wide text and stored marked, so that any name survives.
+    String arguments(L"/u:\"");
+    arguments.Append(WideOfMarked(settings.uninstallKeyName));
+    arguments.AppendCharW(L'"');
+    entry.arguments = MarkedOfWide(arguments);
     entry.name = Text(kUninstallShortcutName);
     entry.icon = icon;
     return entry;
@@ -88,21 +84,21 @@ void AddScriptShortcuts()
 
 void AddUninstallerShortcuts()
 {
-    if (!Set(kHasUninstaller))
+    if (!Set(format::product_flag::KeepsUninstallRecord))
         return;
     const String icon = InstallUninstallerIcon();
     Array<ShortcutEntry>& list = InstallationLists().shortcuts;
-    if (Set(kUninstallerInStartMenu)) {
+    if (Set(format::product_flag::UninstallerInStartMenu)) {
         ShortcutEntry entry = UninstallerShortcut(icon);
         entry.startMenu = true;
         list.AddCopy(entry);
     }
-    if (Set(kUninstallerOnDesktop)) {
+    if (Set(format::product_flag::UninstallerOnDesktop)) {
         ShortcutEntry entry = UninstallerShortcut(icon);
         entry.desktop = true;
         list.AddCopy(entry);
     }
-    if (Set(kUninstallerInUninstallFolder)) {
+    if (Set(format::product_flag::UninstallerInUninstallFolder)) {
         ShortcutEntry entry = UninstallerShortcut(icon);
         entry.folder.Assign("%UninstallDir%");
         list.AddCopy(entry);
@@ -111,7 +107,7 @@ void AddUninstallerShortcuts()
 
 void AddInstallLogShortcut()
 {
-    if (!Set(kInstallLogInStartMenu))
+    if (!Set(format::product_flag::InstallLogInStartMenu))
         return;
     ShortcutEntry entry;
     entry.startMenu = true;

@@ -1,11 +1,7 @@
-// Texts of the shortcut steps: wide paths and names as narrow log text, and
-// the log lines that only a detailed log carries.
+// Log lines of the shortcut steps that only a detailed log carries.
 #pragma once
 
 #include "core/String.h"
-
-// ANSI code page, "?" for what it cannot hold.
-String AnsiText(const String& wide);
 
 // ProductFlags bit 20.
 bool DetailedLog();

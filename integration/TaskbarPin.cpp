@@ -4,20 +4,22 @@
 #include "core/FileOperations.h"
 #include "core/OsVersion.h"
 #include "core/Paths.h"
+#include "core/SystemFolders.h"
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/UninstallList.h"
-#include "engine/Variables.h"
 #include "integration/GuardedStep.h"
 #include "integration/QuotedProgram.h"
 #include "integration/RemovableMedia.h"
 #include "integration/ShellLink.h"
 #include "integration/ShellVerb.h"
 #include "integration/ShortcutText.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
+#include "session/StringTable.h"
+#include "session/UninstallList.h"
+#include "session/Variables.h"
 #include "ui/StatusLine.h"
-#include "ui/StringTable.h"
 
 namespace {
 
@@ -65,14 +67,14 @@ void Pin()
     SetStatusText(String(L"Pin to taskbar"));
 
     String link;
-    if (!CreateLink(CombineW(TemporaryFolderW(), name), program, arguments, String(), String(), 0, link)) {
-        AddFailure(AnsiText(link).Data());
+    if (!CreateLink(CombineW(TempFolderW(), name), program, arguments, String(), String(), 0, link)) {
+        AddFailure(AnsiOfWide(link).Data());
         return;
     }
     const bool pinned = InvokeShellVerb(L"taskbarpin", link, String(), kShowNormal) > 32;
     const DWORD error = GetLastError();
     String line;
-    line.Format("Pin to taskbar(%s): %s\r\n", AnsiText(program).Data(), pinned ? "OK" : "FAIL");
+    line.Format("Pin to taskbar(%s): %s\r\n", AnsiOfWide(program).Data(), pinned ? "OK" : "FAIL");
     LogText(line.Data());
     if (!pinned)
         LogLine(SystemErrorText(error).Data());

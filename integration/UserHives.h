@@ -3,7 +3,7 @@
 // HKEY_USERS except ".DEFAULT" and the "..._Classes" hives.
 #pragma once
 
-#include "integration/RegistryKey.h"
+#include "core/RegistryKey.h"
 
 // Called with HKEY_USERS\<SID> open; returns whether it succeeded there.
 using UserHiveAction = bool (*)(RegistryKey& hive, void* context);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ListKey.h"
+#include "core/String.h"
 
 #include <cstdint>
 
@@ -10,6 +11,7 @@ struct IP_Address {
     unsigned char bytes[4] = {};
 
     bool operator==(const IP_Address&) const = default;
+    bool IsNone() const { return !(bytes[0] | bytes[1] | bytes[2] | bytes[3]); }
 };
 
 // In tables an address hashes as its four bytes read as a big-endian number.
@@ -22,3 +24,9 @@ struct ListKey<IP_Address> {
     }
     static bool Equal(const IP_Address& a, const IP_Address& b) { return a == b; }
 };
+
+// Four decimal numbers 0-255 separated by '.'; with whole, nothing may
+// follow the fourth. out is changed only on success.
+bool ParseIPv4(const char* text, IP_Address& out, bool whole);
+// "a.b.c.d"; the empty text for the all-zero address.
+String IPv4Text(const IP_Address& address);

@@ -5,6 +5,10 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$top/build/demo
 export WINEPREFIX=$top/build/wineprefix-demo
+# The installer and the uninstaller show their background window even in
+# automatic mode, and Wine creates windows only with a display: make demo
+# runs this script inside a virtual one.
+export PALISADE_GUI=1
 
 mkdir -p "$out"
 rm -rf "$WINEPREFIX"

@@ -10,7 +10,7 @@ packages=(
     mingw-w64-i686-dev libz-mingw-w64-dev mingw-w64-tools
     wine wine32:i386 wine64
     googletest zlib1g-dev libtomlplusplus-dev libcli11-dev
-    xvfb xauth osslsigncode wixl fonts-dejavu-core
+    xvfb xauth openssl osslsigncode wixl fonts-dejavu-core
     "$@"
 )
 

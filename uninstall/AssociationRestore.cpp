@@ -1,5 +1,7 @@
 #include "uninstall/AssociationRestore.h"
 
+#include "integration/DefaultValueBackup.h"
+
 #include "core/Paths.h"
 #include "core/Win32.h"
 
@@ -36,14 +38,6 @@ bool HasSubkeys(HKEY key)
            subkeys > 0;
 }
 
-bool IsEmptyKey(HKEY key)
-{
-    DWORD subkeys = 0, values = 0;
-    return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
-                            nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
-           subkeys == 0 && values == 0;
-}
-
 // Moves the backup value back into the default value; false when there is
 // no backup.
 bool RestoreDefault(HKEY key, const String& backupName)
@@ -74,7 +68,7 @@ void DeleteIfEmpty(HKEY parent, const String& name)
     bool empty = false;
     {
         OpenKey key(parent, name);
-        empty = key.Handle() && IsEmptyKey(key.Handle());
+        empty = key.Handle() && IsEmptyRegistryKey(key.Handle());
     }
     if (empty)
         RegDeleteKeyW(parent, name.DataW());
@@ -135,18 +129,9 @@ bool RestoreFileType(HKEY type, const String& verb, bool withIcon, const String&
 
 }  // namespace
 
-String AssociationBackupName(const String& productName)
-{
-    String name = productName;
-    name.AppendW(L" Backup");
-    for (const wchar_t* unwanted : {L"\\", L"\r", L"\n", L"\t"})
-        name.ReplaceAllW(unwanted, L"");
-    return name;
-}
-
 void RestoreAssociations(Array<FileAssociation>& associations, const String& productName)
 {
-    const String backup = AssociationBackupName(productName);
+    const String backup = BackupValueName(productName);
     for (int i = 0; i < associations.Count(); ++i) {
         const FileAssociation& association = associations.At(i);
         if (association.extension.IsEmpty() || association.typeName.IsEmpty())

@@ -7,10 +7,6 @@
 #include "core/String.h"
 #include "uninstall/UninstallData.h"
 
-// The backup value's name: the wide product name and " Backup", without
-// backslashes, CR, LF and TAB.
-String AssociationBackupName(const String& productName);
-
 // Restores or removes each association with a non-empty extension and type
 // name under HKEY_CLASSES_ROOT, then tells the shell.
 void RestoreAssociations(Array<FileAssociation>& associations, const String& productName);

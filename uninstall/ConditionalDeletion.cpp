@@ -5,8 +5,8 @@
 #include "core/FileSearch.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
-#include "engine/SequenceState.h"
-#include "engine/Variables.h"
+#include "session/SequenceState.h"
+#include "session/Variables.h"
 #include "uninstall/DeletionCondition.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/DateTime.h"
 #include "core/String.h"
-#include "engine/CorruptInstaller.h"
+#include "session/CorruptInstaller.h"
 
 #include <cstdint>
 

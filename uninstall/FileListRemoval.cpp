@@ -2,7 +2,7 @@
 
 #include "core/FileOperations.h"
 #include "core/Paths.h"
-#include "ui/StringTable.h"
+#include "session/StringTable.h"
 #include "uninstall/RecordedValue.h"
 
 #include <shellapi.h>

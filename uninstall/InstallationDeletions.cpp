@@ -2,41 +2,40 @@
 
 #include "core/FileErrors.h"
 #include "core/String.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
+#include "format/ProductFlags.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
 #include "uninstall/ConditionalDeletion.h"
-#include "uninstall/LoggedPath.h"
 
 #include <cstdint>
 
 namespace {
 
-constexpr std::uint64_t kRestartNeededFlag = 1ull << 14;
-
 class InstallationReport final : public DeletionReport {
 public:
     void Deleted(const String& path) override
     {
-        Log(String::Formatted("Deleted file: %s\r\n", LoggedPath(path).Data()));
+        Log(String::Formatted("Deleted file: %s\r\n", AnsiOfWide(path).Data()));
     }
 
     void DeletionFailed(const String& path, unsigned long error) override
     {
-        Log(String::Formatted("Failed to delete file \"%s\": %s\r\n", LoggedPath(path).Data(),
+        Log(String::Formatted("Failed to delete file \"%s\": %s\r\n", AnsiOfWide(path).Data(),
                               SystemErrorText(error).Data()));
     }
 
     void ScheduledAtRestart(const String& path, unsigned long deletionError) override
     {
         LogWillBeDeleted(path, deletionError);
-        Installation().script.productFlags |= kRestartNeededFlag;
+        Installation().script.productFlags |= format::product_flag::RestartNeeded;
     }
 
     void SchedulingFailed(const String& path, unsigned long deletionError, unsigned long error) override
     {
         LogWillBeDeleted(path, deletionError);
         AddFailureText(String::Formatted("Failed to register \"%s\" for deletion: %s\r\n",
-                                         LoggedPath(path).Data(), SystemErrorText(error).Data())
+                                         AnsiOfWide(path).Data(), SystemErrorText(error).Data())
                            .Data());
     }
 
@@ -47,7 +46,7 @@ private:
     void LogWillBeDeleted(const String& path, unsigned long deletionError)
     {
         String reason = deletionError ? SystemErrorText(deletionError) : String();
-        Log(String::Formatted("File \"%s\" will be deleted after rebooting%s%s\r\n", LoggedPath(path).Data(),
+        Log(String::Formatted("File \"%s\" will be deleted after rebooting%s%s\r\n", AnsiOfWide(path).Data(),
                               deletionError ? ": " : "", deletionError ? reason.Data() : "."));
     }
 

@@ -1,15 +1,18 @@
 #include "uninstall/InstallationRecord.h"
 
-#include "engine/Archive.h"
-#include "engine/InstallSettings.h"
-#include "engine/InstallationLists.h"
-#include "engine/ScriptText.h"
-#include "engine/SequenceState.h"
-#include "engine/SpecialFolders.h"
-#include "engine/StartupSettings.h"
-#include "engine/UninstallList.h"
+#include "components/UninstallerIcon.h"
 #include "integration/AssociationRecord.h"
-#include "ui/StringTable.h"
+#include "integration/FirewallExceptions.h"
+#include "integration/RunningPrograms.h"
+#include "session/Archive.h"
+#include "session/InstallSettings.h"
+#include "session/InstallationLists.h"
+#include "session/ScriptText.h"
+#include "session/SequenceState.h"
+#include "session/SpecialFolders.h"
+#include "session/StartupSettings.h"
+#include "session/StringTable.h"
+#include "session/UninstallList.h"
 #include "uninstall/RecordSections.h"
 #include "uninstall/RecordWriter.h"
 #include "uninstall/UninstallKeyWriter.h"
@@ -47,7 +50,10 @@ void WriteUninstallerAndKey()
 {
     const SequenceState& sequence = Sequence();
     const String uninstallerPath = UninstallerPath();
-    WriteUninstallerProgram(uninstallerPath, Archive().Uninstaller());
+    const format::Bytes& icon = Installation().script.uninstallerIcon;
+    // A copy of the running installer keeps its own icon.
+    if (WriteUninstallerProgram(uninstallerPath, Archive().Uninstaller()) && !icon.empty())
+        ReplaceUninstallerIcon(uninstallerPath, icon);
 
     UninstallKeyRecord record;
     record.uninstallName = WideOfMarked(Installation().uninstallKeyName);
@@ -71,13 +77,18 @@ void WriteInstallationRecord()
     const format::Script& script = Installation().script;
     UninstallData data;
     data.fileList = UninstallFileList();
+    const FileInstallationLists& lists = InstallationLists();
+    data.msiLines.AddAll(lists.packageLines);
+    data.infLines.AddAll(lists.driverLines);
+    data.registryLines.AddAll(lists.registryLines);
     Array<String> associationLines;
     AssociationRecordText().Split(associationLines, nullptr, SplitAtLineBreak);
     for (int i = 0; i < associationLines.Count(); ++i)
         ReadAssociationLine(associationLines.At(i), data.associations);
     for (const format::AutoCloseEntry& entry : script.programsToClose)
-        data.autoClose.AddCopy(entry);
-    AddLines(script.firewallExceptions, data.firewallLines);
+        if (entry.when & kCloseAtUninstallation)
+            data.autoClose.AddCopy(entry);
+    FirewallRecordText().Split(data.firewallLines, nullptr, SplitAtLineBreak);
     data.registry2Text = WithLineEnds(script.registryEntries);
     for (const format::ConditionalDeletion& entry : script.conditionalDeletions) {
         FileDeletion deletion;

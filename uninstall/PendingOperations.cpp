@@ -1,8 +1,8 @@
 #include "uninstall/PendingOperations.h"
 
 #include "core/FileOperations.h"
-#include "engine/InstallLog.h"
-#include "uninstall/LoggedPath.h"
+#include "session/InstallLog.h"
+#include "session/ScriptText.h"
 #include "uninstall/PendingRenameList.h"
 
 namespace {
@@ -25,7 +25,7 @@ String StrippedLowerCase(const String& entry)
 void LogRemoval(bool logged, const char* format, const String& path)
 {
     if (logged)
-        LogText(String::Formatted(format, LoggedPath(path).Data()).Data());
+        LogText(String::Formatted(format, AnsiOfWide(path).Data()).Data());
 }
 
 // Whether the pair would undo one of the paths at the next start (or deletes

@@ -2,10 +2,10 @@
 #include "uninstall/RecordReader.h"
 
 #include "core/BlockFile.h"
+#include "core/CharClass.h"
 #include "core/Csv.h"
 #include "core/FileErrors.h"
-#include "core/CharClass.h"
-#include "ui/StringTable.h"
+#include "session/StringTable.h"
 #include "uninstall/RecordSections.h"
 
 namespace {

@@ -3,12 +3,11 @@
 
 #include "core/Paths.h"
 #include "core/Win32.h"
+#include "format/ProductFlags.h"
 #include "uninstall/RecordValueText.h"
 #include "uninstall/UninstallKeyPath.h"
 
 namespace {
-
-constexpr std::int64_t kBackgroundBitmapFlag = 1ll << 15;
 
 // The value's type and data; false when it is missing or unreadable.
 bool QueryValue(const RegistryKey& key, const wchar_t* name, DWORD& type, String& data)
@@ -166,6 +165,6 @@ void ReadRecordedProduct(const RegistryKey& key, const String& uninstallName, Re
     product.productFonts = ReadRecordNarrow(key, L"ProductFonts");
     product.shortcutMode = ReadDword(key, L"ShortcutMode", 0);
     product.notifyUrl = ReadRecordText(key, L"NotifyURL");
-    if ((product.productFlags & kBackgroundBitmapFlag) != 0)
+    if ((product.productFlags & format::product_flag::SaveBackgroundBitmap) != 0)
         ReadBitmapSettings(key, product.background);
 }

@@ -2,8 +2,8 @@
 // and the values read before "Uninstall.DAT", or the text that refuses.
 #pragma once
 
+#include "core/RegistryKey.h"
 #include "core/String.h"
-#include "integration/RegistryKey.h"
 #include "uninstall/UninstallData.h"
 
 // uninstallName is wide. On success the key is open for reading and writing

@@ -2,8 +2,8 @@
 // Uninstall key (with type conversion and defaults) and "Uninstall.DAT".
 #pragma once
 
+#include "core/RegistryKey.h"
 #include "core/String.h"
-#include "integration/RegistryKey.h"
 #include "uninstall/UninstallData.h"
 
 #include <cstdint>
@@ -25,9 +25,9 @@ double ReadRecordDecimal(const RegistryKey& key, const wchar_t* name, double def
 
 // The values read before "Uninstall.DAT", in their order (DisplayName ...
 // NotifyURL, then the bitmap values with ProductFlags bit 15). The values
-// read later (SharedPath, ProductStartMenu, UninstallBatch1, SharedFiles,
-// ProductRegistry, UninstallBatch2) are read with ReadRecordText at the
-// step that uses them.
+// read later are read at the step that uses them: SharedPath, SharedFiles
+// and ProductRegistry with ReadRecordNarrow, as they were written narrow;
+// ProductStartMenu, UninstallBatch1 and UninstallBatch2 with ReadRecordText.
 void ReadRecordedProduct(const RegistryKey& key, const String& uninstallName, RecordedProduct& product);
 
 // Fills data from the text of "Uninstall.DAT" (narrow) and restores the

@@ -5,8 +5,9 @@
 #include "core/FileErrors.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
-#include "ui/StringTable.h"
+#include "session/InstallLog.h"
+#include "session/ScriptText.h"
+#include "session/StringTable.h"
 #include "uninstall/ConditionalDeletion.h"
 #include "uninstall/RecordSections.h"
 
@@ -33,11 +34,6 @@ String Utf8(const String& wide)
     String utf8;
     String::WideToMulti(text.DataW(), text.LengthW(), utf8, CP_UTF8);
     return utf8;
-}
-
-String Narrow(const std::string& text)
-{
-    return String(text.data(), static_cast<int>(text.size()));
 }
 
 void AppendHeader(String& text, RecordSection section)

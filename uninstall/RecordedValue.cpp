@@ -1,6 +1,6 @@
 #include "uninstall/RecordedValue.h"
 
-#include "integration/RegistryKey.h"
+#include "core/RegistryKey.h"
 
 void DeleteRecordedValue(const String& valuePath, REGSAM access)
 {

@@ -1,7 +1,7 @@
 #include "uninstall/RegistryRemoval.h"
 
 #include "core/Csv.h"
-#include "integration/RegistryKey.h"
+#include "core/RegistryKey.h"
 #include "integration/UserHives.h"
 #include "uninstall/RecordedValue.h"
 
@@ -23,11 +23,9 @@ bool IsEmptyKey(HKEY root, const String& path, REGSAM access)
     HKEY key = nullptr;
     if (RegOpenKeyExW(root, path.DataW(), 0, KEY_READ | (access & kViewBits), &key) != ERROR_SUCCESS)
         return false;
-    DWORD subkeys = 1, values = 1;
-    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
-                     nullptr, nullptr);
+    const bool empty = IsEmptyRegistryKey(key);
     RegCloseKey(key);
-    return subkeys == 0 && values == 0;
+    return empty;
 }
 
 bool DeleteEmptyKey(HKEY root, const String& path, REGSAM access)

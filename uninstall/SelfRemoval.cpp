@@ -18,7 +18,7 @@ constexpr int kMaxSubdirLevels = 50;
 
 void AppendRemoveFolder(String& text, const String& folder)
 {
-    text.AppendFormatW(L"rd \"%s\"\r\n", folder.DataW());
+    text.AppendFormatW(L"rd \"%s\"\r\n", BatchQuotedText(folder).DataW());
 }
 
 bool WriteBatchFile(const String& path, const String& bytes)
@@ -33,9 +33,10 @@ bool WriteBatchFile(const String& path, const String& bytes)
 String SelfRemovalBatchText(const String& uninstallerPath, const String& installDir,
                             const String& uninstallSubdir, const String& batchPath)
 {
+    const String uninstaller = BatchQuotedText(uninstallerPath);
     String text;
-    text.FormatW(L":Repeat\r\ndel \"%s\"\r\nif exist \"%s\" goto Repeat\r\n", uninstallerPath.DataW(),
-                 uninstallerPath.DataW());
+    text.FormatW(L":Repeat\r\ndel \"%s\"\r\nif exist \"%s\" goto Repeat\r\n", uninstaller.DataW(),
+                 uninstaller.DataW());
     text.AppendW(L"CHOICE /T 3 /D Y\r\n");
 
     String level = uninstallSubdir;
@@ -49,7 +50,7 @@ String SelfRemovalBatchText(const String& uninstallerPath, const String& install
         StripTrailingSeparatorW(level);
     }
     AppendRemoveFolder(text, installDir);
-    text.AppendFormatW(L"del \"%s\"\r\n", batchPath.DataW());
+    text.AppendFormatW(L"del \"%s\"\r\n", BatchQuotedText(batchPath).DataW());
     return text;
 }
 
@@ -60,10 +61,12 @@ void StartSelfRemoval(const String& installDir, const String& uninstallSubdir)
     if (!WriteBatchFile(batchPath, EncodeBatchFile(text, ConsoleTakesUtf8())))
         return;
 
-    String command(L"\"");
-    command.Append(CommandInterpreterPath());
-    command.AppendW(L"\" /c ");
-    command.Append(ShortPathNameW(batchPath));
-    if (RunProcess(command, RunNewConsole | RunHidden) == RunNotStarted)
+    // Quoted twice like every batch the engine runs; started in the temporary
+    // folder, as a working folder inside the product would keep it from
+    // being removed.
+    String command;
+    command.FormatW(L"\"%s\" /c \"\"%s\"\"", CommandInterpreterPath().DataW(),
+                    ShortPathNameW(batchPath).DataW());
+    if (RunProcess(command, RunNewConsole | RunHidden, TempFolderW()) == RunNotStarted)
         ShellExecuteW(nullptr, L"open", batchPath.DataW(), nullptr, nullptr, SW_HIDE);
 }

@@ -1,9 +1,12 @@
 #include "uninstall/SharedFileRelease.h"
 
+#include "components/ComServer.h"
+#include "components/TypeLibrary.h"
 #include "core/FileOperations.h"
 #include "core/Paths.h"
+#include "core/RegistryKey.h"
 #include "core/Win32.h"
-#include "integration/RegistryKey.h"
+#include "integration/GuardedStep.h"
 
 namespace {
 
@@ -12,16 +15,30 @@ constexpr const wchar_t* kSharedDllsKey = L"Software\\Microsoft\\Windows\\Curren
 struct SharedEntry {
     String path;  // wide, without the marker
     bool permanent = false;
+    bool comServer = false;
+    bool typeLibrary = false;
 };
 
 SharedEntry ParseEntry(String narrow)
 {
     SharedEntry entry;
-    narrow.StripSuffixChar(kSharedComServerMarker);
+    entry.comServer = narrow.StripSuffixChar(kSharedComServerMarker);
     entry.permanent = narrow.StripSuffixChar(kSharedPermanentMarker);
-    narrow.StripSuffixChar(kSharedTypeLibraryMarker);
+    entry.typeLibrary = narrow.StripSuffixChar(kSharedTypeLibraryMarker);
     entry.path = WidePath(narrow);
     return entry;
+}
+
+// A released COM server or type library is unregistered before its file goes.
+void Unregister(const SharedEntry& entry)
+{
+    auto unregister = [&entry] {
+        if (entry.comServer)
+            UnregisterComServer(entry.path);
+        else if (entry.typeLibrary)
+            UnregisterTypeLibrary(entry.path);
+    };
+    RunGuarded(unregister, nullptr);
 }
 
 // Gives back the entry's reference; true when nothing holds the file any more.
@@ -65,7 +82,10 @@ bool ReleaseSharedFiles(const String& sharedFiles, SharedFileQuestion mayDelete)
         position = close + 1;
         if (position < sharedFiles.Length() && sharedFiles.At(position) == ';')
             ++position;
-        if (CountDown(counts, entry) && FileExistsW(entry.path) && mayDelete(entry.path))
+        if (!CountDown(counts, entry))
+            continue;
+        Unregister(entry);
+        if (FileExistsW(entry.path) && mayDelete(entry.path))
             DeleteFileW(entry.path);
     }
     return true;

@@ -4,7 +4,7 @@
 #include "core/Folders.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
+#include "session/InstallLog.h"
 
 bool CreateUninstallDataFolder(const String& uninstallDir)
 {

@@ -4,28 +4,20 @@
 #include "core/DateTime.h"
 #include "core/FileErrors.h"
 #include "core/Paths.h"
+#include "core/RegistryKey.h"
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/UninstallList.h"
-#include "engine/Variables.h"
-#include "integration/RegistryKey.h"
+#include "format/ProductFlags.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/ScriptText.h"
+#include "session/UninstallList.h"
+#include "session/Variables.h"
 #include "uninstall/RecordValueText.h"
 #include "uninstall/UninstallKeyPath.h"
 
 namespace {
 
-constexpr std::uint64_t kBackgroundBitmapFlag = 1ull << 15;
 constexpr std::uint64_t kKiBLimit = 1ull << 32;
-
-String Narrow(const std::string& text)
-{
-    return String(text.data(), static_cast<int>(text.size()));
-}
-String Wide(const std::u16string& text)
-{
-    return String(reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()));
-}
 
 class KeyWriter {
 public:
@@ -137,7 +129,8 @@ void WriteBackground(KeyWriter& values, const UninstallKeyRecord& record, const 
     values.Narrow(L"CopyrightSize", SizeFactorText(s.copyrightSize));
     values.Narrow(L"CopyrightColor", ColorText(s.copyrightColor));
     values.Dword(L"CopyrightPos", s.copyrightPos);
-    const bool bitmap = (s.productFlags & kBackgroundBitmapFlag) != 0 && record.backgroundBitmapLoaded;
+    const bool bitmap =
+        (s.productFlags & format::product_flag::SaveBackgroundBitmap) != 0 && record.backgroundBitmapLoaded;
     if (bitmap) {
         values.Dword(L"BitmapSize", static_cast<std::uint32_t>(s.bitmapSize));
         if (static_cast<std::int32_t>(s.bitmapTpi) == -1)

@@ -1,7 +1,7 @@
 #include "uninstall/UninstallMessages.h"
 
 #include "core/Win32.h"
-#include "ui/StringTable.h"
+#include "session/StringTable.h"
 
 namespace {
 

@@ -2,23 +2,30 @@
 
 #include <cstdint>
 
+#include "components/DriverInf.h"
+#include "components/FontRegistration.h"
+#include "components/MsiPackage.h"
+#include "core/Fatal.h"
 #include "core/FileOperations.h"
 #include "core/Folders.h"
 #include "core/FsRedirection.h"
-#include "core/Fatal.h"
 #include "core/Paths.h"
 #include "core/Process.h"
+#include "core/RegistryKey.h"
 #include "core/Win32.h"
-#include "engine/ExitRoutine.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/SpecialFolders.h"
+#include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
-#include "integration/RegistryKey.h"
+#include "integration/RunningPrograms.h"
+#include "integration/SearchPath.h"
 #include "integration/Shutdown.h"
-#include "ui/StringTable.h"
+#include "session/ExitRoutine.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/SpecialFolders.h"
+#include "session/StringTable.h"
 #include "uninstall/AssociationRestore.h"
 #include "uninstall/FileListRemoval.h"
+#include "uninstall/FirewallRemoval.h"
 #include "uninstall/FolderRemoval.h"
 #include "uninstall/PendingOperations.h"
 #include "uninstall/RecordOpening.h"
@@ -29,27 +36,11 @@
 #include "uninstall/UninstallKeyPath.h"
 #include "uninstall/UninstallMessages.h"
 #include "uninstall/UninstallationDeletions.h"
+#include "uninstall/UninstallerBackground.h"
 
 #include <shlobj.h>
 
 namespace {
-
-constexpr std::int64_t Bit(int n)
-{
-    return std::int64_t(1) << n;
-}
-
-// ProductFlags.
-constexpr std::int64_t kSilentUninstall = Bit(9);
-constexpr std::int64_t kDeleteInstallFolder = Bit(10);
-constexpr std::int64_t kAskBeforeSharedFiles = Bit(17);
-constexpr std::int64_t kHiddenBatch1 = Bit(26);
-constexpr std::int64_t kHiddenBatch2 = Bit(27);
-constexpr std::int64_t kErrorBoxesWhenSilent = Bit(35);
-constexpr std::int64_t kRestartNeeded = Bit(45);
-constexpr std::int64_t kKeepInstallLog = Bit(54);
-// ProductFlags2.
-constexpr std::int32_t kCompletionMessage = 1 << 18;
 
 constexpr int kErrorReportString = 10;
 constexpr int kCompletionCaptionString = 15;
@@ -58,7 +49,10 @@ constexpr int kCompletionString = 34;
 constexpr int kSharedFileCaptionString = 35;
 constexpr int kConfirmationString = 53;
 constexpr int kConfirmationCaptionString = 55;
+constexpr int kFontQuestionString = 56;
+constexpr int kFontCaptionString = 57;
 constexpr int kSharedFileQuestionString = 59;
+constexpr int kCancelledString = 101;
 constexpr int kRestartQuestionString = 74;
 
 constexpr int kStartMenuLevels = 20;
@@ -66,6 +60,13 @@ constexpr unsigned long kRestartReason =
     SHTDN_REASON_FLAG_PLANNED | SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_INSTALLATION;
 
 bool askBeforeSharedFiles = false;
+bool askBeforeFonts = false;
+
+bool MayRemoveFont(const String& fontName)
+{
+    return !askBeforeFonts ||
+           AskUninstallQuestion(TextWithArgument(kFontQuestionString, fontName), Text(kFontCaptionString));
+}
 
 bool MayDeleteSharedFile(const String& path)
 {
@@ -91,13 +92,19 @@ public:
     {
         if (!Open())
             return false;
+        CloseRunningPrograms(data_.autoClose, kCloseAtUninstallation, kConfirmationCaptionString);
         Confirm();
-        RunBatchValue(L"UninstallBatch1", kHiddenBatch1);
+        RunBatchValue(L"UninstallBatch1", format::product_flag::UninstallBatch1Hidden);
         if (data_.associations.Count() > 0)
             RestoreAssociations(data_.associations, product_.displayName);
+        RemoveFonts();
         ReleaseShared();
+        RemoveRecordedPackages(data_.msiLines, errors_);
         RemoveFiles();
         RemoveRegistry();
+        if (firewallLines_.Count() > 0)
+            RemoveFirewallExceptions(firewallLines_);
+        UninstallDriverInfs(infLines_);
         RemoveFolders();
         const bool completed = errors_.IsEmpty();
         if (completed)
@@ -114,7 +121,7 @@ private:
             ShowUninstallError(refusal, silent_, false);
             return false;
         }
-        silent_ = silent_ || (product_.productFlags & kSilentUninstall);
+        silent_ = silent_ || (product_.productFlags & format::product_flag::SilentUninstaller);
         if (product_.bitness == 1 && !DisableFsRedirection(&redirection_))
             FatalError("Wow64DisableWow64FsRedirection() failed");
         redirectionOff_ = product_.bitness == 1;
@@ -123,6 +130,7 @@ private:
         SequenceState& sequence = Sequence();
         sequence.installDir = product_.installLocation;
         sequence.uninstallDir = CombineW(product_.installLocation, product_.uninstallSubdir);
+        ShowUninstallerBackground(product_, sequence.uninstallDir);
         String failure;
         if (!LoadUninstallRecord(UninstallRecordPath(sequence.uninstallDir), product_.displayName, data_,
                                  failure)) {
@@ -136,7 +144,15 @@ private:
     {
         if (!silent_ && !AskUninstallQuestion(Text(kConfirmationString), Text(kConfirmationCaptionString)))
             ExitEngine(1);
-        sharedPath_ = ReadRecordText(key_, L"SharedPath");
+        if (!CloseRunningPrograms(data_.autoClose, kCloseAskingAtUninstallation,
+                                  kConfirmationCaptionString)) {
+            if (!silent_)
+                ShowUninstallMessage(Text(kCancelledString), Text(kConfirmationCaptionString),
+                                     MB_ICONWARNING);
+            ExitEngine(1);
+        }
+        // Written as marked narrow text, like the other paths of the record.
+        sharedPath_ = WidePath(ReadRecordNarrow(key_, L"SharedPath"));
         startMenu_ = ReadRecordText(key_, L"ProductStartMenu");
         Sequence().sharedDir = sharedPath_;
     }
@@ -150,17 +166,27 @@ private:
         key_.DeleteValue(name);
     }
 
+    // A font the user keeps stays installed; the record of the fonts goes
+    // either way.
+    void RemoveFonts()
+    {
+        if (product_.productFonts.IsEmpty())
+            return;
+        askBeforeFonts = !silent_ && (product_.productFlags & format::product_flag::AskBeforeRemovingFonts);
+        RemoveProductFonts(product_.productFonts, MayRemoveFont);
+        key_.DeleteValue(L"ProductFonts");
+    }
+
     void ReleaseShared()
     {
-        if (!(product_.productFlags & kKeepInstallLog))
+        if (!(product_.productFlags & format::product_flag::UninstallerKeepsLog))
             DeleteFileW(CombineW(Sequence().uninstallDir, String(L"Install.LOG")));
-        const String shared = ReadRecordText(key_, L"SharedFiles");
+        const String shared = ReadRecordNarrow(key_, L"SharedFiles");
         if (shared.IsEmpty())
             return;
-        askBeforeSharedFiles = !silent_ && (product_.productFlags & kAskBeforeSharedFiles);
-        String narrow;
-        String::WideToMulti(shared.DataW(), shared.LengthW(), narrow);
-        if (ReleaseSharedFiles(narrow, MayDeleteSharedFile))
+        askBeforeSharedFiles =
+            !silent_ && (product_.productFlags & format::product_flag::AskBeforeRemovingSharedFiles);
+        if (ReleaseSharedFiles(shared, MayDeleteSharedFile))
             key_.DeleteValue(L"SharedFiles");
         else
             errors_.AppendW(L"REGISTRY ERROR:  Unable to adjust shared file reference counts.\r\n\r\n");
@@ -174,10 +200,12 @@ private:
         errors_.Append(removal.errors);
         CleanPendingOperations(removal.deleted, false);
         if (RunUninstallationDeletions(data_.conditionalDeletions))
-            product_.productFlags |= kRestartNeeded;
+            product_.productFlags |= format::product_flag::UninstallerRestartNeeded;
         RemoveRecordedFolders(removal.folders, product_.installLocation, nullptr);
 
         registryLines_.AddAll(data_.registryLines);
+        infLines_.AddAll(data_.infLines);
+        firewallLines_.AddAll(data_.firewallLines);
         data_.associations.Clear();
         data_.firewallLines.Clear();
         data_.infLines.Clear();
@@ -197,7 +225,7 @@ private:
     {
         const REGSAM access = RegistryAccessFor(static_cast<unsigned char>(product_.bitness));
         DeleteRecordedValues(registryLines_, access);
-        const String productRegistry = ReadRecordText(key_, L"ProductRegistry");
+        const String productRegistry = WidePath(ReadRecordNarrow(key_, L"ProductRegistry"));
         if (!productRegistry.IsEmpty()) {
             DeleteProductRegistry(productRegistry, access);
             key_.DeleteValue(L"ProductRegistry");
@@ -207,7 +235,7 @@ private:
 
     void RemoveFolders()
     {
-        if (product_.productFlags & kDeleteInstallFolder)
+        if (product_.productFlags & format::product_flag::RemoveWholeInstallDir)
             DeleteTreeW(product_.installLocation);
         if (!sharedPath_.IsEmpty())
             RemoveDirectoryW(sharedPath_);
@@ -216,7 +244,9 @@ private:
     void RemoveRecord()
     {
         DeleteFileW(UninstallRecordPath(Sequence().uninstallDir));
-        RunBatchValue(L"UninstallBatch2", kHiddenBatch2);
+        if (product_.productFlags & format::product_flag::AddToSearchPath)
+            EditSearchPath(product_.installLocation, false);
+        RunBatchValue(L"UninstallBatch2", format::product_flag::UninstallBatch2Hidden);
         key_.CloseAll();
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, UninstallKeyPath(request_.uninstallName).DataW());
     }
@@ -235,9 +265,9 @@ private:
 
     bool Succeed()
     {
-        if (!silent_ && (product_.productFlags2 & kCompletionMessage))
+        if (!silent_ && (product_.productFlags2 & format::product_flag2::UninstallerCompletionMessage))
             ShowUninstallMessage(Text(kCompletionString), Text(kCompletionCaptionString), MB_ICONINFORMATION);
-        if (product_.productFlags & kRestartNeeded) {
+        if (product_.productFlags & format::product_flag::UninstallerRestartNeeded) {
             if (silent_ || AskUninstallQuestion(Text(kRestartQuestionString), Text(kReportCaptionString)))
                 Shutdown(ShutdownRestart, 0, kRestartReason);
         }
@@ -256,7 +286,8 @@ private:
 
     void ShowError(const String& text)
     {
-        ShowUninstallError(text, silent_, (product_.productFlags & kErrorBoxesWhenSilent) != 0);
+        ShowUninstallError(text, silent_,
+                           (product_.productFlags & format::product_flag::ErrorBoxesInAutomaticMode) != 0);
     }
 
     const UninstallRequest& request_;
@@ -268,6 +299,8 @@ private:
     String sharedPath_;
     String startMenu_;
     Array<String> registryLines_;
+    Array<String> infLines_;
+    Array<String> firewallLines_;
     void* redirection_ = nullptr;
     bool redirectionOff_ = false;
 };

@@ -5,10 +5,10 @@
 #include "core/Paths.h"
 #include "core/ProgramPath.h"
 #include "core/Win32.h"
-#include "engine/ClosingMessage.h"
-#include "engine/FileWriter.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
+#include "session/ClosingMessage.h"
+#include "session/FileWriter.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void ScheduleReplacement(const String& path)
         shortTemporary = temporary;
     SetLastError(0);
     if (MoveFileW(shortTemporary, path, MoveAtRestart)) {
-        Installation().script.productFlags |= kRestartNeededFlag;
+        Installation().script.productFlags |= format::product_flag::RestartNeeded;
         LogText(String::Formatted("\"%s\" was successfully registered for replacement.\r\nTemporary file is "
                                   "\"%s\"\r\nReboot will be required.\r\n\r\n",
                                   NarrowPath(path).Data(), NarrowPath(temporary).Data())
@@ -63,16 +63,16 @@ void ScheduleReplacement(const String& path)
 
 }  // namespace
 
-void WriteUninstallerProgram(const String& uninstallerPath, const UninstallerImage& image)
+bool WriteUninstallerProgram(const String& uninstallerPath, const UninstallerImage& image)
 {
     if (!image.wholeOwnFile) {
         // An older uninstaller that is running may be replaced at the next start.
         bool waitsForRestart = false;
-        WriteFileContent(uninstallerPath, image.strippedBytes.data(),
-                         static_cast<int>(image.strippedBytes.size()), Installation().script.uninstallerDate,
-                         kKeepAttributes, true, waitsForRestart);
-        return;
+        return WriteFileContent(
+            uninstallerPath, image.strippedBytes.data(), static_cast<int>(image.strippedBytes.size()),
+            Installation().script.uninstallerDate, kKeepAttributes, true, waitsForRestart);
     }
     if (!CopyFileW(ProgramPath(), uninstallerPath))
         ScheduleReplacement(uninstallerPath);
+    return false;
 }

@@ -1,18 +1,12 @@
 #include "uninstall/UninstallerStart.h"
 
-#include "engine/ExitRoutine.h"
-#include "uninstall/SelfRemoval.h"
 #include "uninstall/UninstallProcedure.h"
 
-void RunUninstaller(const StartupSettings& settings)
+bool RunUninstaller(const StartupSettings& settings, RecordedProduct& product)
 {
     UninstallRequest request;
-    String::MultiToWide(settings.uninstallProduct.Data(), settings.uninstallProduct.Length(),
-                        request.uninstallName);
+    request.uninstallName = settings.uninstallProduct;
     request.silent = settings.automaticMode;
     request.runAfter = settings.launchOnExit;
-    RecordedProduct product;
-    if (Uninstall(request, product))
-        StartSelfRemoval(product.installLocation, product.uninstallSubdir);
-    ExitEngine(0);
+    return Uninstall(request, product);
 }

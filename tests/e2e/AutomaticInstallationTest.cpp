@@ -7,6 +7,7 @@
 #include "core/OsDescription.h"
 #include "core/OsVersion.h"
 #include "format/Codes.h"
+#include "format/ProductFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,6 @@ void PrintTo(const DowngradeCase& c, std::ostream* os)
     *os << c.version << " over a floor of \"" << std::string(c.floor, c.floor + wcslen(c.floor)) << "\"";
 }
 
-constexpr std::uint64_t kErrorBoxesInAutomaticMode = 1ull << 35;
-
 class DowngradeProtection : public AutomaticInstallation,
                             public ::testing::WithParamInterface<DowngradeCase> {};
 
@@ -97,7 +96,7 @@ TEST_P(DowngradeProtection, RefusesOnlyVersionsBelowTheFloor)
     RecordPreviousInstallation(Path(L"old"));
     WriteRegistryText(HKEY_LOCAL_MACHINE, UninstallKey(), L"NoDowngradeBelow", GetParam().floor);
     contents_.script.displayVersion = GetParam().version;
-    contents_.script.productFlags |= (1ull << 6) | GetParam().extraFlags;  // bit 6: Install.LOG always
+    contents_.script.productFlags |= format::product_flag::AlwaysWriteInstallLog | GetParam().extraFlags;
     Install(L"");
     EXPECT_EQ(Exists(Path(L"old\\readme.txt")), GetParam().installs);
     EXPECT_EQ(Exists(Path(L"old\\Install.LOG")), GetParam().installs);
@@ -106,7 +105,7 @@ TEST_P(DowngradeProtection, RefusesOnlyVersionsBelowTheFloor)
 const DowngradeCase kDowngradeCases[] = {
     {"2.0", L"3.0", 0, false},
     {"2.9.9", L" 3.0 ", 0, false},
-    {"2.0", L"3.0", kErrorBoxesInAutomaticMode, false},
+    {"2.0", L"3.0", format::product_flag::ErrorBoxesInAutomaticMode, false},
     {"3.0", L"3.0", 0, true},
     {"2.0", L"   ", 0, true},
 };
@@ -172,7 +171,7 @@ TEST_F(AutomaticInstallation, OtherSystemsExcludedStillInstall)
 
 TEST_F(AutomaticInstallation, MissingMasterProductIsRefused)
 {
-    contents_.script.productFlags |= format::kMasterProductFlag;
+    contents_.script.productFlags |= format::product_flag::NeedsMasterProduct;
     contents_.script.masterUninstallKey = contents_.script.productName + "-master";
     Install(L"/d:\"" + Path(L"app") + L"\"");
     ExpectNothingIn(Path(L"app"));
@@ -185,7 +184,7 @@ TEST_F(AutomaticInstallation, InstalledMasterProductLendsItsLocation)
     const std::wstring masterKey = UninstallKey() + L"-master";
     WriteRegistryText(HKEY_LOCAL_MACHINE, masterKey, L"QuietUninstallString", L"uninstall.exe /u");
     WriteRegistryText(HKEY_LOCAL_MACHINE, masterKey, L"InstallLocation", Path(L"master"));
-    contents_.script.productFlags |= format::kMasterProductFlag;
+    contents_.script.productFlags |= format::product_flag::NeedsMasterProduct;
     contents_.script.masterUninstallKey = contents_.script.productName + "-master";
     contents_.script.defaultInstallDir = "<master>";
     Install(L"");
@@ -197,7 +196,7 @@ TEST_F(AutomaticInstallation, InstalledMasterProductLendsItsLocation)
 // the two halves must not run side by side.
 TEST_F(AutomaticInstallation, OnlyOneInstallerRunsAtATime)
 {
-    contents_.script.productFlags |= 1ull << 8;
+    contents_.script.productFlags |= format::product_flag::SingleInstance;
     HANDLE running = CreateMutexW(nullptr, TRUE, L"Palisade QPS");
     ASSERT_NE(running, nullptr);
     Install(L"/d:\"" + Path(L"app") + L"\"");
@@ -213,7 +212,8 @@ TEST_F(AutomaticInstallation, OnlyOneInstallerRunsAtATime)
 // left empty are removed again.
 TEST_F(AutomaticInstallation, RecordFoldersAreMadeAndEmptyOnesRemoved)
 {
-    contents_.script.productFlags |= format::kUninstallRecordFlag | (1ull << 6);  // bit 6: Install.LOG always
+    contents_.script.productFlags |=
+        format::product_flag::KeepsUninstallRecord | format::product_flag::AlwaysWriteInstallLog;
     contents_.script.uninstallSubdir = "uninst";
     const std::wstring shared = Path(L"shared");
     contents_.script.sharedPath = std::string(shared.begin(), shared.end());
@@ -225,13 +225,29 @@ TEST_F(AutomaticInstallation, RecordFoldersAreMadeAndEmptyOnesRemoved)
     ExpectInstalledIn(Path(L"app"));
 }
 
+// A product without an uninstall record still puts its shared files into
+// the shared folder, never into the installer's working folder.
+TEST_F(AutomaticInstallation, SharedFileWithoutRecordLandsInTheSharedFolder)
+{
+    const std::wstring shared = Path(L"shared");
+    contents_.script.sharedPath = std::string(shared.begin(), shared.end());
+    format::FileRecord common = contents_.files[0];
+    common.name = "common.dll";
+    common.kind = 1;
+    contents_.files.push_back(common);
+    Install(L"/d:\"" + Path(L"app") + L"\"");
+    EXPECT_EQ(ReadWholeFile(Path(L"shared\\common.dll")), common.content);
+    EXPECT_FALSE(Exists(Path(L"app\\common.dll")));
+}
+
 // Asked in automatic mode too (ProductFlags bit 41); No means no restart, so
 // the command of /r runs.
 TEST_F(AutomaticInstallation, DeclinedRestartLeavesTheLaunchOnExit)
 {
     SizeStringTable(38);
     SetString(37, u"Restart now?");
-    contents_.script.productFlags |= (1ull << 14) | (1ull << 41);
+    contents_.script.productFlags |=
+        format::product_flag::RestartNeeded | format::product_flag::AskRestartInAutomaticMode;
     const ProgramResult run =
         Run(L"/a /d:\"" + Path(L"app") + L"\" /r:\"cmd.exe /c echo ran>`" + Path(L"launched.txt") + L"`\"",
             [](const SeenDialog&) { return IDNO; });
@@ -249,7 +265,7 @@ TEST_F(AutomaticInstallation, ConditionalDeletionsOfTheInstallationRun)
     deletion.pattern = "%InstallDir%\\old.txt";
     deletion.flags = 0x4;  // at installation
     contents_.script.conditionalDeletions = {deletion};
-    contents_.script.productFlags |= 1ull << 6;  // Install.LOG always
+    contents_.script.productFlags |= format::product_flag::AlwaysWriteInstallLog;
     Install(L"/d:\"" + Path(L"app") + L"\"");
     EXPECT_FALSE(Exists(Path(L"app\\old.txt")));
     const std::wstring deleted = Path(L"app\\old.txt");
@@ -261,7 +277,7 @@ TEST_F(AutomaticInstallation, ConditionalDeletionsOfTheInstallationRun)
 
 TEST_F(AutomaticInstallation, LaunchOnExitThatCannotStartIsLogged)
 {
-    contents_.script.productFlags |= 1ull << 6;  // Install.LOG always
+    contents_.script.productFlags |= format::product_flag::AlwaysWriteInstallLog;
     const std::wstring missing = Path(L"missing.exe");
     Install(L"/d:\"" + Path(L"app") + L"\" /r:\"" + missing + L"\"");
     const std::string log = ReadText(Path(L"app\\Install.LOG"));

@@ -5,8 +5,8 @@
 // under the caption "Error". Faults that the system's loader itself refuses
 // (PE header offset, section count, raw data beyond the file) are shown in
 // process instead, in the engine's archive tests.
-#include "tests/support/CraftedPaths.h"
 #include "tests/support/CraftedInstaller.h"
+#include "tests/support/CraftedPaths.h"
 #include "tests/support/ProgramRun.h"
 
 #include "format/Codes.h"
@@ -170,7 +170,7 @@ TEST(WellFormedInstaller, IsReadUpToTheInstallation)
 TEST(StubChecksum, MismatchShowsTheLocalisedText)
 {
     format::ArchiveContents contents = SampleProduct();
-    contents.script.productFlags |= format::kStubChecksumFlag;
+    contents.script.productFlags |= format::product_flag::CheckStubChecksum;
     format::WriterOptions options = SmallBlocks();
     options.faults = {WriterFault::StubChecksumWrong};
     ExpectOneErrorBox(Crafted(contents, options),

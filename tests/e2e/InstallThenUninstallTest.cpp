@@ -25,7 +25,7 @@ protected:
 
 TEST_F(InstallThenUninstall, LeavesNothingOfTheProduct)
 {
-    contents_.script.productFlags |= format::kUninstallRecordFlag;
+    contents_.script.productFlags |= format::product_flag::KeepsUninstallRecord;
     contents_.script.uninstallSubdir = "Uninstall";
     const std::wstring machineKey = MachineKey();
     contents_.script.registryEntries =
@@ -44,8 +44,10 @@ TEST_F(InstallThenUninstall, LeavesNothingOfTheProduct)
     ASSERT_TRUE(uninstall.started);
     EXPECT_EQ(uninstall.exitCode, 0u);
 
-    // The uninstaller's own folder goes a moment after it ended.
-    for (int i = 0; i < 100 && Exists(app); ++i)
+    // The uninstaller's own folder goes a moment after it ended: its batch
+    // waits three seconds, and a busy machine makes Wine's command
+    // interpreter slow to start.
+    for (int i = 0; i < 300 && Exists(app); ++i)
         Sleep(100);
     EXPECT_FALSE(Exists(app));
     EXPECT_EQ(ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallKey(), L"DisplayName").type,

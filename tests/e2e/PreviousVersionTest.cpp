@@ -1,6 +1,7 @@
 // An installation over a previous one, outside automatic mode: the version
 // question worded by the comparison, the batches that depend on it, and the
 // must-uninstall rule that even automatic mode cannot skip.
+#include "format/ProductFlags.h"
 #include "tests/e2e/ProductInstallation.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::uint64_t kMustUninstall = 1ull << 0;
-constexpr std::uint64_t kNoClosingMessage = 1ull << 22;
-constexpr std::uint64_t kCompareVersions = 1ull << 36;
-constexpr std::uint64_t kNoGreeting = 1ull << 43;
-constexpr std::uint32_t kReinstallOnlySameVersion = 1u << 0;
 
 std::string Narrow(const std::wstring& text)
 {
@@ -29,7 +24,8 @@ protected:
         ProductInstallation::SetUp();
         std::filesystem::create_directories(Path(L"old"));
         RecordPreviousInstallation(Path(L"old"));
-        contents_.script.productFlags |= kNoGreeting | kNoClosingMessage;
+        contents_.script.productFlags |=
+            format::product_flag::NoGreeting | format::product_flag::NoClosingMessage;
         SizeStringTable(99);
         SetString(2, u"Installed before");
         SetString(3, u"Reinstall:%s%s%s%s");
@@ -75,8 +71,8 @@ TEST_P(VersionQuestion, IsWordedByTheComparisonAndDecidesTheBatches)
     SetOldVersion(c.oldVersion);
     contents_.script.displayVersion = c.newVersion;
     if (c.compare)
-        contents_.script.productFlags |= kCompareVersions;
-    contents_.productFlags2 = kReinstallOnlySameVersion;
+        contents_.script.productFlags |= format::product_flag::CompareVersions;
+    contents_.productFlags2 = format::product_flag2::ReinstallOnlySameVersion;
     contents_.script.upgradeBatch = BatchWriting(L"upgrade.txt", "up");
     contents_.script.reinstallBatch = BatchWriting(L"reinstall.txt", "re");
 
@@ -114,7 +110,7 @@ TEST_F(OverPreviousVersion, NoToTheVersionQuestionCancels)
 TEST_F(OverPreviousVersion, MustUninstallIsNotSkippedInAutomaticMode)
 {
     WriteRegistryText(HKEY_LOCAL_MACHINE, UninstallKey(), L"UninstallString", L"uninstall.exe");
-    contents_.script.productFlags |= kMustUninstall;
+    contents_.script.productFlags |= format::product_flag::MustUninstallBelowThreshold;
     const ProgramResult run = Run(L"/a");
     EXPECT_EQ(run.exitCode, 1u);
     ASSERT_EQ(run.dialogs.size(), 1u);
@@ -124,7 +120,7 @@ TEST_F(OverPreviousVersion, MustUninstallIsNotSkippedInAutomaticMode)
 
 TEST_F(OverPreviousVersion, MustUninstallWithoutAnUninstallerIsRefusedAloud)
 {
-    contents_.script.productFlags |= kMustUninstall;
+    contents_.script.productFlags |= format::product_flag::MustUninstallBelowThreshold;
     const ProgramResult run = Run(L"/a");
     EXPECT_EQ(run.exitCode, 1u);
     ASSERT_EQ(run.dialogs.size(), 1u);

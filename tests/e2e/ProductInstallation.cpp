@@ -38,6 +38,15 @@ bool Exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string Ansi(const std::wstring& text)
+{
+    std::string narrow(text.size() * 2 + 1, '\0');
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), narrow.data(),
+                                      static_cast<int>(narrow.size()), "?", nullptr);
+    narrow.resize(static_cast<size_t>(n > 0 ? n : 0));
+    return narrow;
+}
+
 std::string ReadText(const std::wstring& path)
 {
     const format::Bytes bytes = ReadWholeFile(path);
@@ -62,7 +71,7 @@ void ProductInstallation::SetUp()
     root_ = std::wstring(temp) + name_;
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
-    contents_.script.productFlags = format::kCompressedFlag;
+    contents_.script.productFlags = format::product_flag::CompressedDataBlocks;
     contents_.script.productName = std::string(name_.begin(), name_.end());
     contents_.script.displayVersion = "2.0";
     contents_.script.uninstallerFileName = "uninstall.exe";
@@ -81,7 +90,7 @@ void ProductInstallation::TearDown()
 
 void ProductInstallation::RecordPreviousInstallation(const std::wstring& location)
 {
-    contents_.script.productFlags |= format::kUninstallRecordFlag;
+    contents_.script.productFlags |= format::product_flag::KeepsUninstallRecord;
     WriteRegistryText(HKEY_LOCAL_MACHINE, UninstallKey(), L"InstallLocation", location);
     WriteRegistryText(HKEY_LOCAL_MACHINE, UninstallKey(), L"DisplayVersion", L"2.5");
 }

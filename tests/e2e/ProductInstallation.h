@@ -16,6 +16,9 @@ extern const wchar_t kTestKeyRoot[];    // "Software\Palisade Tests\" under HKCU
 
 void WriteRegistryText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& data);
 bool Exists(const std::wstring& path);
+// The installation log's form of a path: the ANSI code page, "?" where it
+// has no character.
+std::string Ansi(const std::wstring& text);
 std::string ReadText(const std::wstring& path);
 // Waits for a file that a program started without waiting is to write.
 bool AppearsWithin(const std::wstring& path, DWORD ms);

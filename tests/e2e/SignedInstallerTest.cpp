@@ -2,14 +2,14 @@
 // table entry and the bytes after the archive). With the stub checksum
 // switched on (ProductFlags bit 32) the signed installer is corrupt (40);
 // without it, it still reads its archive.
-#include "tests/support/CraftedPaths.h"
 #include "tests/support/CraftedInstaller.h"
-#include "tests/support/UnixCommand.h"
+#include "tests/support/CraftedPaths.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/UnixCommand.h"
 
-#include "engine/Archive.h"
-#include "engine/ScriptSettings.h"
 #include "format/Codes.h"
+#include "session/Archive.h"
+#include "session/ScriptSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ SeenDialog OnlyDialogOf(const std::wstring& installer)
 TEST(SignedInstaller, WithStubChecksumIsCorrupt)
 {
     format::ArchiveContents contents = SampleProduct();
-    contents.script.productFlags |= format::kStubChecksumFlag;
+    contents.script.productFlags |= format::product_flag::CheckStubChecksum;
     const SeenDialog box = OnlyDialogOf(SignedInstaller(contents));
     EXPECT_EQ(box.caption, L"Sample Setup");
     EXPECT_EQ(box.text, L"Sample Sample is damaged (code 40, 100%)");

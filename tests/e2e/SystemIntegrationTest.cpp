@@ -4,6 +4,7 @@
 #include "tests/e2e/ProductInstallation.h"
 
 #include "format/Codes.h"
+#include "format/ProductFlags.h"
 #include "tests/support/RegistryValue.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::uint64_t kCopyReadmes = 1ull << 46;
 
 std::string Narrow(const std::wstring& text)
 {
@@ -113,7 +112,7 @@ TEST_F(SystemIntegration, OneReadmeIsReadmeTxtAndThreeAreNumbered)
 {
     contents_.files.pop_back();
     contents_.files[0].name = "program.txt";
-    contents_.script.productFlags |= kCopyReadmes;
+    contents_.script.productFlags |= format::product_flag::CopyReadmes;
     contents_.script.readmeTexts = {format::Bytes{'o', 'n', 'e'}};
     Install();
     EXPECT_EQ(ReadText(Path(L"app\\readme.txt")), "one");

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/Folders.h"
+#include "core/RegistryKey.h"
 #include "core/Win32.h"
-#include "integration/RegistryKey.h"
-#include "ui/StringTable.h"
+#include "session/StringTable.h"
 #include "uninstall/RecordWriter.h"
 #include "uninstall/UninstallKeyPath.h"
 

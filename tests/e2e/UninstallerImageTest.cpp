@@ -2,13 +2,13 @@
 // section is cut out and the headers are fixed, which gives back the stub
 // exactly; written to a file it runs as the plain engine, which holds no
 // installation data.
-#include "tests/support/CraftedPaths.h"
 #include "tests/support/CraftedInstaller.h"
+#include "tests/support/CraftedPaths.h"
 #include "tests/support/ProgramRun.h"
 
-#include "engine/Archive.h"
-#include "engine/ScriptSettings.h"
 #include "format/Codes.h"
+#include "session/Archive.h"
+#include "session/ScriptSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ const UninstallerImage& UninstallerOf(const std::wstring& installer, SetupArchiv
 TEST(UninstallerImage, WithoutTheSectionRunsAsThePlainEngine)
 {
     format::ArchiveContents contents = SampleProduct();
-    contents.productFlags2 |= format::kStripSectionFlag;
+    contents.productFlags2 |= format::product_flag2::StripSetupSection;
     const std::wstring installer = CraftedPath(FileNameForCurrentTest());
     ASSERT_EQ(CraftInstaller(WindowsPath(PALISADE_ENGINE), contents, SmallBlocks(), installer), "");
 

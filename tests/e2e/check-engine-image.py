@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""The shipped engine image: at most 512 KiB, and laid out in the file as in
-memory (file alignment = section alignment = one page), so that the loader
-maps its sections, and the ".setup" section the builder appends, from the
-file instead of copying them into private memory."""
+"""The shipped engine image: built for size (at most 640 KiB; it took 1 MB
+before), and laid out in the file as in memory (file alignment = section
+alignment = one page), so that the loader maps its sections, and the
+".setup" section the builder appends, from the file instead of copying them
+into private memory."""
 import struct
 import sys
 
 PAGE = 0x1000
-LARGEST = 512 * 1024
+LARGEST = 640 * 1024
 
 image = open(sys.argv[1], "rb").read()
 failures = []

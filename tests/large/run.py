@@ -67,6 +67,8 @@ def sha1(path):
 def project(folder, name, from_file):
     text = (f'[product]\nname = "{name}"\nversion = "1.0.0"\npublisher = "Palisade Tests"\n'
             f'[install]\ndirectory = "{name}"\ndata_from_file = {"true" if from_file else "false"}\n'
+            # Headless: no full-screen background window, which needs a display.
+            f'[ui.background]\nshow = false\n'
             f'[[files]]\nsource = "src/**"\n')
     path = folder / "project.toml"
     path.write_text(text)

@@ -29,7 +29,7 @@ format::ArchiveContents SampleProduct()
 {
     format::ArchiveContents contents;
     format::Script& script = contents.script;
-    script.productFlags = format::kCompressedFlag;
+    script.productFlags = format::product_flag::CompressedDataBlocks;
     script.productName = "Sample";
     script.publisher = "Sample Makers";
     script.languageNames = {u"English"};

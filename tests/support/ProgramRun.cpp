@@ -81,6 +81,35 @@ ProgramResult RunProgram(const std::wstring& commandLine, const DialogAnswer& an
     return result;
 }
 
+StartedProgram StartProgram(const std::wstring& commandLine)
+{
+    StartedProgram program;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::wstring line = commandLine;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return program;
+    CloseHandle(process.hThread);
+    program.processId = process.dwProcessId;
+    program.mainThreadId = process.dwThreadId;
+    program.process = process.hProcess;
+    return program;
+}
+
+DWORD AwaitExit(StartedProgram& program, DWORD timeoutMs)
+{
+    DWORD exitCode = STILL_ACTIVE;
+    if (WaitForSingleObject(program.process, timeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(program.process, &exitCode);
+    else
+        TerminateProcess(program.process, 1);
+    CloseHandle(program.process);
+    program.process = nullptr;
+    return exitCode;
+}
+
 std::wstring WindowsPath(const char* unixPath)
 {
     std::wstring path = L"Z:" + Widen(unixPath);

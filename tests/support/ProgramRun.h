@@ -28,6 +28,21 @@ using DialogAnswer = std::function<int(const SeenDialog&)>;
 ProgramResult RunProgram(const std::wstring& commandLine, const DialogAnswer& answer = {},
                          DWORD timeoutMs = 60000);
 
+// A program started without waiting, for a test that drives its windows
+// meanwhile: its process id and handle (null when it did not start).
+struct StartedProgram {
+    DWORD processId = 0;
+    DWORD mainThreadId = 0;
+    HANDLE process = nullptr;
+};
+
+StartedProgram StartProgram(const std::wstring& commandLine);
+
+// Waits up to timeoutMs for the program to end and returns its exit code;
+// one still running then is ended and STILL_ACTIVE returned. Closes the
+// process handle.
+DWORD AwaitExit(StartedProgram& program, DWORD timeoutMs);
+
 // Windows form of a path of the build tree (Wine's Z: drive).
 std::wstring WindowsPath(const char* unixPath);
 

@@ -2,6 +2,8 @@
 // installers and failed builds.
 #include "TestProject.h"
 
+#include "builder/JsonText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,7 +41,7 @@ std::string builderOutput(const std::string& arguments)
 
 std::string stubArgument()
 {
-    return "--stub \"" FORMAT_TEST_STUB "\"";
+    return "--stub \"" BUILDER_TEST_STUB "\"";
 }
 
 TEST(CommandLine, TheDemoBuildsTheSameBytesTwiceAndInspectsClean)
@@ -130,12 +132,50 @@ TEST(CommandLine, TheDefaultOutputIsNamedAfterTheProductBesideTheProject)
     EXPECT_TRUE(fs::is_regular_file(project.path("Acme Notes-setup.exe")));
 }
 
-TEST(CommandLine, UsageErrorsExitNonZero)
+TEST(CommandLine, ExitCodesTellUsageFromProjectErrors)
 {
-    EXPECT_NE(runBuilder(""), 0);
-    EXPECT_NE(runBuilder("/nonexistent/project.toml"), 0);
+    EXPECT_EQ(runBuilder(""), 2);
+    EXPECT_EQ(runBuilder("/nonexistent/project.toml"), 2);
+    EXPECT_EQ(runBuilder("\"" + kDemo.string() + "\" --no-such-option"), 2);
+    EXPECT_EQ(runBuilder("\"" + kDemo.string() + "\" --define 9LIVES=x"), 2);
+    EXPECT_EQ(runBuilder("\"" + kDemo.string() + "\" --diagnostics xml"), 2);
     EXPECT_EQ(runBuilder("--help"), 0);
     EXPECT_EQ(runBuilder("inspect --help"), 0);
+    EXPECT_EQ(runBuilder("trial --help"), 0);
+    EXPECT_EQ(builderOutput("--version"), "palisade-build 31.0.5\n");
+    TestProject project;
+    project.writeProject("[product]\nname = \"Acme\"\n[[files]]\nsource = \"dist/**\"\n");
+    EXPECT_EQ(runBuilder("\"" + project.path("project.toml").string() + "\" " + stubArgument()), 1);
+}
+
+TEST(CommandLine, DiagnosticsAsJsonGiveOneObjectPerMessage)
+{
+    TestProject project;
+    project.writeFile("dist/app.exe", "app");
+    project.writeProject("[product]\nname = \"Acme\"\nversion = \"1.0-rc\"\n[[files]]\nsource = \"dist/**\"\n"
+                         "kind = \"fonts\"\n");
+    BuilderRun run = invokeBuilder("\"" + project.path("project.toml").string() + "\" --diagnostics json " +
+                                   stubArgument());
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string file = jsonString(project.path("project.toml").string());
+    EXPECT_EQ(
+        run.output,
+        "{\"file\":" + file +
+            ",\"line\":6,\"column\":8,\"severity\":\"error\",\"code\":\"bad-choice\",\"text\":\"'fonts' "
+            "is not a valid value of [[files]] #1 kind; did you mean \\\"font\\\"?; allowed: "
+            "\\\"plain\\\", \\\"shared\\\", \\\"font\\\", \\\"startup\\\", \\\"system\\\", \\\"com\\\", "
+            "\\\"typelib\\\", \\\"versioned\\\", \\\"driver\\\", \\\"msi\\\", \\\"applet\\\"\"}\n");
+    project.writeProject(
+        "[product]\nname = \"Acme\"\nversion = \"1.0-rc\"\n[[files]]\nsource = \"dist/**\"\n");
+    run = invokeBuilder("\"" + project.path("project.toml").string() + "\" -q --diagnostics json -o \"" +
+                        project.path("setup.exe").string() + "\" " + stubArgument());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output.rfind("{\"file\":" + file +
+                                   ",\"line\":3,\"column\":11,\"severity\":\"warning\",\"code\":"
+                                   "\"version-text\",\"text\":",
+                               0),
+              0u)
+        << run.output;
 }
 
 }  // namespace

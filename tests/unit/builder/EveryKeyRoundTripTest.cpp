@@ -170,9 +170,11 @@ TEST_F(EveryKey, ShortcutLists)
 TEST_F(EveryKey, RegistryAndAssociations)
 {
     const format::Script& s = contents.script;
-    EXPECT_EQ(s.registryEntries, "\"\\HKCU\\Software\\Acme\"\r\n"
-                                 "\"\\HKLM\\Software\\Acme\\Notes\",\"Path\",2,\"%InstallDir%\",1,1\r\n"
-                                 "\"\\HKAU\\Software\\Acme\",\"Count\",4,\"3\",0,0");
+    // Values first, then the keys the uninstaller removes when empty, deepest first.
+    EXPECT_EQ(s.registryEntries, "\"\\HKLM\\Software\\Acme\\Notes\",\"Path\",2,\"%InstallDir%\",1,1\r\n"
+                                 "\"\\HKAU\\Software\\Acme\",\"Count\",4,\"3\",0,0\r\n"
+                                 "\"\\HKLM\\Software\\Acme\\Notes\"\r\n"
+                                 "\"\\HKCU\\Software\\Acme\"");
     ASSERT_EQ(s.fileAssociations.size(), 1u);
     format::FileAssociationEntry expected{1,
                                           ".acme",

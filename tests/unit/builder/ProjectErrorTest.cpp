@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,54 @@ const std::vector<ErrorCase> kCases = {
      kProduct + kFiles + "[flags]\narchive = 4096\n",
      {"project.toml:6:11: ", "[build] cipher_key"}},
     {"no product", kFiles, {"project.toml:", "no [product] table"}},
+    {"destination that climbs out",
+     kProduct + kFiles + "destination = \"..\\\\..\\\\Escaped\"\n",
+     {"project.toml:5:15: error: ", "destination", "holds a \"..\" part"}},
+    {"absolute destination",
+     kProduct + kFiles + "destination = \"C:\\\\AbsDest\"\n",
+     {"project.toml:5:15: ", "starts at a root of its own"}},
+    {"destination Windows refuses",
+     kProduct + kFiles + "destination = \"bad|name\"\n",
+     {"project.toml:5:15: ", "holds a character that Windows refuses"}},
+    {"variable-rooted target without its key",
+     kProduct + kFiles + "target_folder = \"%AppDataDir%\\\\Acme\"\n",
+     {"project.toml:5:17: ", "target_folder", "add absolute_target = true"}},
+    {"product name Windows refuses as a folder",
+     "[product]\nname = \"Acme: Notes?\"\n" + kFiles,
+     {"project.toml:2:8: ", "cannot hold \\ / : * ? \" < > |"}},
+    {"product name ending in a dot",
+     "[product]\nname = \"Acme.\"\n" + kFiles,
+     {"project.toml:2:8: ", "ends in a dot or a blank"}},
+    {"product name too long for the installation path",
+     "[product]\nname = \"" + std::string(300, 'N') + "\"\n" + kFiles,
+     {"project.toml:2:8: ", "makes the default installation path too long",
+      "NNN\\Uninstall\\uninstall.exe\" has 347 characters"}},
+    {"narrow uninstall value outside code page 1252",
+     kProduct + kFiles +
+         "[[uninstall.values]]\nname = \"Note\"\ntype = \"narrow\"\ndata = \"\u6771\u4eac\"\n",
+     {"project.toml:8:8: ", "code page 1252"}},
+    {"names that differ only in case of a letter beyond ASCII",
+     kProduct + "[[files]]\nsource = \"dup/**\"\n",
+     {"project.toml:4:10: ", "is installed as %InstallDir%\\", "which this entry's \"", "ignoring case"}},
+    {"the same target by folder case and trailing backslash",
+     kProduct + kFiles +
+         "destination = \"bin\"\n[[files]]\nsource = \"dist/app.exe\"\ntarget_folder = \"BIN\\\\\"\n",
+     {"project.toml:7:10: ", "\"app.exe\" is installed as %InstallDir%\\BIN\\app.exe",
+      "[[files]] #1 (line 3)"}},
+    {"the installation folder named by its variable",
+     kProduct + kFiles +
+         "[[files]]\nsource = \"dist/app.exe\"\ntarget_folder = \"%InstallDir%\\\\\"\nabsolute_target = "
+         "true\n",
+     {"project.toml:6:10: ", "which [[files]] #1 (line 3) already installs"}},
+    {"kind with a near miss",
+     kProduct + kFiles + "kind = \"fonts\"\n",
+     {"project.toml:5:8: ", "'fonts' is not a valid value of [[files]] #1 kind; did you mean \"font\"?"}},
+    {"language by its English name",
+     kProduct + "[ui]\nlanguages = [\"French\"]\n" + kFiles,
+     {"project.toml:4:13: ", "unknown language \"French\"; did you mean \"Fran\u00e7ais\"?"}},
+    {"undefined build-time value",
+     "[product]\nname = \"Acme ${EDITON}\"\n" + kFiles,
+     {"project.toml:2:8: ", "${EDITON} is not defined; give it with --define EDITON=VALUE"}},
     {"TOML syntax", kProduct + "version = \n" + kFiles, {"project.toml:3:"}},
 };
 
@@ -110,11 +159,27 @@ TEST_P(ProjectErrors, NameThePlaceAndWhatIsAllowed)
     project.writeFile("dist/app.exe", "app");
     project.writeFile("l.txt", "licence");
     project.writeFile("odd/what?.txt", "odd");
+    project.writeFile("dup/\u00e9.txt", "small e");
+    project.writeFile("dup/\u00c9.txt", "capital E");
     project.writeProject(GetParam().project);
     EXPECT_FALSE(project.load().has_value());
     std::string messages = project.messages();
     for (const std::string& part : GetParam().expected)
         EXPECT_NE(messages.find(part), std::string::npos) << "missing \"" << part << "\" in:\n" << messages;
+}
+
+TEST(ProjectErrorOrder, MessagesComeInLineOrder)
+{
+    TestProject project;
+    project.writeFile("dist/app.exe", "app");
+    project.writeProject("[product]\nname = \"Acme\"\n[[files]]\nsource = \"dist/**\"\nkind = \"nope\"\n"
+                         "[install]\nbitness = \"9\"\n[product2]\n");
+    ASSERT_FALSE(project.load().has_value());
+    std::vector<uint32_t> lines;
+    for (const Diagnostic& diagnostic : project.diagnostics().sorted())
+        lines.push_back(diagnostic.where.line);
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end())) << project.messages();
+    EXPECT_EQ(project.diagnostics().errorCount(), 3u) << project.messages();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProjectErrors, ::testing::ValuesIn(kCases), [](const auto& info) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <sys/wait.h>
 #include <iterator>
 #include <random>
 
@@ -36,7 +38,10 @@ void TestProject::writeFile(const std::string& relative, const std::string& cont
 std::optional<BuildPlan> TestProject::load(std::optional<int64_t> sourceDateEpoch)
 {
     diagnostics_ = Diagnostics();
-    return loadProject(folder_ / "project.toml", diagnostics_, sourceDateEpoch);
+    LoadOptions options;
+    options.sourceDateEpoch = sourceDateEpoch;
+    options.defines = defines;
+    return loadProject(folder_ / "project.toml", options, diagnostics_);
 }
 
 std::string TestProject::messages() const
@@ -83,4 +88,19 @@ std::u16string u16(const char* text)
     while (*text)
         result += static_cast<char16_t>(static_cast<unsigned char>(*text++));
     return result;
+}
+
+BuilderRun invokeBuilder(const std::string& arguments, const fs::path& folder)
+{
+    std::string command = (folder.empty() ? "" : "cd \"" + folder.string() + "\" && ") +
+                          "\"" BUILDER_PROGRAM "\" " + arguments + " 2>&1";
+    BuilderRun run;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (size_t read = fread(buffer, 1, sizeof buffer, pipe))
+            run.output.append(buffer, read);
+        int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
 }

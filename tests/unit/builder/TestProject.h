@@ -8,6 +8,7 @@
 #include "format/InstallerReader.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,9 @@ public:
     std::optional<BuildPlan> load(std::optional<int64_t> sourceDateEpoch = std::nullopt);
     // Every message joined by newlines, for assertions.
     std::string messages() const;
+    const Diagnostics& diagnostics() const { return diagnostics_; }
+
+    std::map<std::string, std::string> defines;  // --define for load()
 
     // Loads, builds to `output` with the test stub and returns the bytes.
     format::Bytes build(const std::string& output = "setup.exe",
@@ -38,3 +42,10 @@ private:
 
 format::Bytes readBytes(const std::filesystem::path& path);
 std::u16string u16(const char* text);
+
+// palisade-build run with the arguments (in folder, when given).
+struct BuilderRun {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error
+};
+BuilderRun invokeBuilder(const std::string& arguments, const std::filesystem::path& folder = {});

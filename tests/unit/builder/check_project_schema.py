@@ -41,12 +41,16 @@ def errors(node, value, path):
             found.append(f"{path}: {value!r} does not match {node['pattern']}")
         if "maxLength" in node and len(value) > node["maxLength"]:
             found.append(f"{path}: longer than {node['maxLength']}")
+        if "minLength" in node and len(value) < node["minLength"]:
+            found.append(f"{path}: shorter than {node['minLength']}")
     if TYPES["number"](value):
         if "minimum" in node and value < node["minimum"]:
             found.append(f"{path}: below {node['minimum']}")
         if "maximum" in node and value > node["maximum"]:
             found.append(f"{path}: above {node['maximum']}")
     if isinstance(value, list):
+        if "minItems" in node and len(value) < node["minItems"]:
+            found.append(f"{path}: fewer than {node['minItems']} entries")
         if "maxItems" in node and len(value) > node["maxItems"]:
             found.append(f"{path}: more than {node['maxItems']} entries")
         for i, item in enumerate(value):

@@ -10,6 +10,7 @@
 #include "core/Fatal.h"
 #include "core/FileErrors.h"
 #include "core/FileOperations.h"
+#include "core/SystemFolders.h"
 #include "core/Win32.h"
 #include "tests/unit/core/TestFolder.h"
 
@@ -373,7 +374,7 @@ TEST_F(BlockFileTest, SharingFlagsLetOthersIn)
 
 TEST_F(BlockFileTest, TemporaryNameKinds)
 {
-    String temp = TemporaryFolderW();
+    String temp = TempFolderW();
     String given = In(L"report.txt");
     WriteFixture(given, "original");
     struct Case {

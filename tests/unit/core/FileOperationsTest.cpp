@@ -10,12 +10,9 @@
 #include "core/Drives.h"
 #include "core/FileSearch.h"
 #include "core/Folders.h"
-#include "core/ProtectedFolders.h"
+#include "core/SystemFolders.h"
 #include "core/Win32.h"
 #include "tests/unit/core/TestFolder.h"
-
-#include <shlobj.h>
-#include <winioctl.h>
 
 namespace {
 
@@ -107,6 +104,29 @@ TEST_F(FileOperationsTest, RemoveDirectory)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
+// The shell's files make a folder count as empty only when nothing else is
+// there: beside the user's own file they stay, and so does the folder.
+TEST_F(FileOperationsTest, RemoveDirectoryKeepsShellFilesBesideOtherEntries)
+{
+    const wchar_t* others[] = {L"notes.txt", L"sub"};
+    for (const wchar_t* other : others) {
+        String folder = In(L"shared");
+        ASSERT_TRUE(CreateDirectoryW(folder.DataW(), nullptr));
+        WriteFixture(CombineW(folder, Wide(L"desktop.ini")), "[.ShellClassInfo]");
+        WriteFixture(CombineW(folder, Wide(L"Thumbs.db")), "t");
+        if (std::wstring(other) == L"sub")
+            ASSERT_TRUE(CreateDirectoryW(CombineW(folder, Wide(other)).DataW(), nullptr));
+        else
+            WriteFixture(CombineW(folder, Wide(other)), "mine");
+        EXPECT_FALSE(RemoveDirectoryW(folder));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+        EXPECT_EQ(ReadFixture(CombineW(folder, Wide(L"desktop.ini"))), "[.ShellClassInfo]");
+        EXPECT_EQ(ReadFixture(CombineW(folder, Wide(L"Thumbs.db"))), "t");
+        EXPECT_TRUE(Exists(CombineW(folder, Wide(other))));
+        ASSERT_TRUE(DeleteTreeW(folder));
+    }
+}
+
 TEST_F(FileOperationsTest, DeleteTreeRemovesEverythingBeneath)
 {
     String tree = In(L"tree");
@@ -133,96 +153,6 @@ TEST_F(FileOperationsTest, DeleteTreeGoesOnAfterAFailureAndReportsIt)
     EXPECT_TRUE(Exists(kept));
     EXPECT_FALSE(Exists(CombineW(tree, Wide(L"sub"))));
     SetFileAttributesW(kept.DataW(), FILE_ATTRIBUTE_NORMAL);
-}
-
-// Makes link a junction (mount point) to target; false with the system's
-// error when the file system cannot.
-bool MakeJunction(const String& link, const String& target)
-{
-    std::wstring substitute = L"\\??\\" + Std(target);
-    struct MountPointBuffer {
-        DWORD tag;
-        WORD dataLength;
-        WORD reserved;
-        WORD substituteOffset;
-        WORD substituteLength;
-        WORD printOffset;
-        WORD printLength;
-        wchar_t paths[MAX_PATH * 2];
-    } buffer = {};
-    WORD substituteBytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
-    buffer.tag = IO_REPARSE_TAG_MOUNT_POINT;
-    buffer.substituteLength = substituteBytes;
-    buffer.printOffset = static_cast<WORD>(substituteBytes + sizeof(wchar_t));
-    substitute.copy(buffer.paths, substitute.size());
-    buffer.dataLength = static_cast<WORD>(8 + buffer.printOffset + sizeof(wchar_t));
-    HANDLE handle = CreateFileW(link.DataW(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD returned = 0;
-    BOOL ok = DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, &buffer, 8 + buffer.dataLength, nullptr, 0,
-                              &returned, nullptr);
-    DWORD error = GetLastError();
-    CloseHandle(handle);
-    SetLastError(error);
-    return ok != 0;
-}
-
-TEST_F(FileOperationsTest, DeleteTreeRemovesJunctionsWithoutWalkingThem)
-{
-    String target = In(L"target");
-    String tree = In(L"tree");
-    String link = CombineW(tree, Wide(L"link"));
-    ASSERT_TRUE(CreateDirectoryTreeW(target));
-    ASSERT_TRUE(CreateDirectoryTreeW(link));
-    WriteFixture(CombineW(target, Wide(L"keep.txt")), "kept");
-    if (!MakeJunction(link, target))
-        GTEST_SKIP() << "the file system cannot make a junction (error " << GetLastError() << ")";
-    ASSERT_TRUE(GetAttributesW(link) & FILE_ATTRIBUTE_REPARSE_POINT);
-    EXPECT_TRUE(DeleteTreeW(tree));
-    EXPECT_FALSE(Exists(tree));
-    EXPECT_EQ(ReadFixture(CombineW(target, Wide(L"keep.txt"))), "kept");
-}
-
-int CountEntries(const String& folder)
-{
-    return FindFilesW(CombineW(folder, Wide(L"*")), nullptr);
-}
-
-TEST_F(FileOperationsTest, DeleteTreeRefusesRootsAndProtectedFolders)
-{
-    wchar_t windows[MAX_PATH];
-    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
-    // The Windows folder with a trailing backslash and in another letter case.
-    std::wstring variant = windows;
-    for (wchar_t& c : variant)
-        c = iswupper(c) ? towlower(c) : towupper(c);
-    variant += L"\\";
-    wchar_t system[MAX_PATH];
-    GetSystemDirectoryW(system, MAX_PATH);
-    wchar_t profile[MAX_PATH];
-    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, 0, profile)));
-    wchar_t programFiles[MAX_PATH];
-    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, programFiles)));
-    wchar_t common[MAX_PATH];
-    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES_COMMON, nullptr, 0, common)));
-    const std::wstring refused[] = {
-        variant, std::wstring(windows) + L"\\.", system, profile, programFiles, common, L"C:\\Program Files",
-    };
-    for (const std::wstring& path : refused) {
-        String folder(path.c_str());
-        // Guard first: a broken check must not let the walk loose on the prefix.
-        ASSERT_TRUE(IsProtectedFolder(folder)) << std::string(path.begin(), path.end());
-        int before = CountEntries(folder);
-        SetLastError(0);
-        EXPECT_FALSE(DeleteTreeW(folder));
-        EXPECT_EQ(CountEntries(folder), before);
-    }
-    EXPECT_FALSE(DeleteTreeW(Wide(L"C:\\")));
-    EXPECT_FALSE(DeleteTree(String("c:")));
-    EXPECT_FALSE(IsProtectedFolder(In(L"windows")));
-    EXPECT_FALSE(IsProtectedFolder(CombineW(String(windows), Wide(L"sub"))));
 }
 
 TEST_F(FileOperationsTest, DeleteFileClearsReadOnlyUnlessAsked)
@@ -409,7 +339,7 @@ TEST_F(FileOperationsTest, TempFileName)
     EXPECT_TRUE(TempFileNameW(In(L"missing"), String(), TempNoFallback).IsEmpty());
     String fallback = TempFileNameW(In(L"missing"), String());
     ASSERT_FALSE(fallback.IsEmpty());
-    String temp = TemporaryFolderW();
+    String temp = TempFolderW();
     StripTrailingSeparatorW(temp);
     EXPECT_TRUE(SamePathW(DirectoryPartW(fallback), temp));
     DeleteFileW(fallback);

@@ -90,6 +90,18 @@ TEST(StringEdit, AppendFamily)
     EXPECT_TRUE(w.EqualsW(L"wide!"));
 }
 
+// The texts may come from the target itself, whose block the enlargement
+// moves.
+TEST(StringEdit, AppendAllOfTheTargetsOwnText)
+{
+    String s("abcdefgh");
+    s.AppendAll(s.Data(), "-", s.Data() + 4, nullptr);
+    EXPECT_STREQ(s.Data(), "abcdefghabcdefgh-efgh");
+    String w(L"wide");
+    w.AppendAllW(w.DataW(), L"+", w.DataW() + 2, nullptr);
+    EXPECT_TRUE(w.EqualsW(L"widewide+de"));
+}
+
 TEST(StringEdit, EraseFillRepeat)
 {
     String s("0123456789");

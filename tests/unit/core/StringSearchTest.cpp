@@ -153,6 +153,9 @@ TEST(StringSearch, EqualityAndPrefixes)
     EXPECT_FALSE(s.StartsWith("read"));
     EXPECT_TRUE(s.StartsWith("read", kWholeText, true));
     EXPECT_FALSE(s.StartsWith("Readme.TXT!"));
+    EXPECT_FALSE(s.StartsWith("Read", -1));
+    EXPECT_FALSE(s.StartsWith("Read", -5, true));
+    EXPECT_FALSE(String(L"wide").StartsWithW(L"wi", -2));
     const String w(L"Stra\u00dfe \u00c4rger");
     EXPECT_TRUE(w.EqualsW(L"Stra\u00dfe \u00c4rger"));
     EXPECT_FALSE(w.EqualsW(L"stra\u00dfe \u00e4rger"));

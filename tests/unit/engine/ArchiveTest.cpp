@@ -46,9 +46,9 @@ format::ArchiveContents SampleIn(const Layout& layout)
 {
     format::ArchiveContents contents = SampleProduct();
     if (!layout.compressed)
-        contents.script.productFlags &= ~format::kCompressedFlag;
+        contents.script.productFlags &= ~format::product_flag::CompressedDataBlocks;
     if (layout.enciphered) {
-        contents.productFlags2 |= format::kCipherFlag;
+        contents.productFlags2 |= format::product_flag2::Enciphered;
         contents.cipherKey = {1, 2, 3, 4, 5, 6, 7, 8};
     }
     contents.script.dataAreaInFile = layout.dataInFile ? 1 : 0;
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UnloadableHeaders, ::testing::ValuesIn(kHeaderCa
 TEST(UninstallerImage, FileEndingInsideTheSectionGives42)
 {
     format::ArchiveContents contents = SampleProduct();
-    contents.productFlags2 |= format::kStripSectionFlag;
+    contents.productFlags2 |= format::product_flag2::StripSetupSection;
     MappedInstaller whole(contents, SmallBlocks());
     format::Bytes cut = ReadWholeFile(whole.Path());
     cut.pop_back();

@@ -2,8 +2,8 @@
 
 #include "core/Fatal.h"
 #include "engine/FatalDisplay.h"
-#include "engine/ScriptSettings.h"
 #include "format/Codes.h"
+#include "session/ScriptSettings.h"
 #include "tests/support/CraftedInstaller.h"
 #include "tests/support/CraftedPaths.h"
 #include "tests/support/ProgramRun.h"
@@ -88,7 +88,8 @@ std::unique_ptr<EngineRead> OpenThroughEngine(SetupArchive& archive, const std::
 void ReadDataArea(SetupArchive& archive, EngineRead& read)
 {
     const format::Script& script = read.settings.script;
-    archive.OpenDataArea(script.dataAreaInFile != 0, (script.productFlags & format::kCompressedFlag) != 0);
+    archive.OpenDataArea(script.dataAreaInFile != 0,
+                         (script.productFlags & format::product_flag::CompressedDataBlocks) != 0);
     for (int32_t i = 0; i < archive.Header().fileCount; ++i) {
         format::FileRecord& record = read.files.emplace_back();
         format::RecordContent content;

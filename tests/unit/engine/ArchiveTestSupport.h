@@ -4,10 +4,10 @@
 // death tests can match them.
 #pragma once
 
-#include "engine/Archive.h"
-#include "engine/InstallSettings.h"
-#include "engine/StartupSettings.h"
 #include "format/ArchiveWriter.h"
+#include "session/Archive.h"
+#include "session/InstallSettings.h"
+#include "session/StartupSettings.h"
 #include "tests/support/CraftedInstaller.h"
 
 #include <memory>

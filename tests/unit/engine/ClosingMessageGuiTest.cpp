@@ -1,12 +1,13 @@
 // The closing message of the installation log on a display: a helper thread
 // reads each message box of this process like a user would and presses a
 // button; the log is written and, on request, opened in a viewer.
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
 #include "tests/unit/core/TestFolder.h"
 
-#include "ui/StringTable.h"
+#include "format/ProductFlags.h"
+#include "session/StringTable.h"
 
 #include <atomic>
 #include <mutex>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::uint64_t kLogAlwaysWritten = 1ull << 6;
 
 struct SeenBox {
     std::wstring caption;
@@ -144,7 +143,7 @@ protected:
         InstallSettings& settings = Installation();
         settings = InstallSettings();
         settings.productNameW = String(L"Palisade Demo");
-        settings.script.productFlags = kLogAlwaysWritten;
+        settings.script.productFlags = format::product_flag::AlwaysWriteInstallLog;
         Sequence() = SequenceState();
         Sequence().installDir = Folder();
         ASSERT_TRUE(OpenTemporaryLog());

@@ -1,5 +1,5 @@
 #include "engine/CommandLine.h"
-#include "engine/StartupSettings.h"
+#include "session/StartupSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +69,11 @@ const ParseCase kCases[] = {
          EXPECT_TRUE(s.uninstallMode);
          EXPECT_TRUE(s.uninstallProduct.IsEmpty());
      }},
-    {"UninstallNameIsUnquotedAnsi", L"setup.exe /U:\"Caf\u00e9 \u20ac \u4e2d\"", nullptr,
+    // Wide, so that a name the ANSI code page cannot hold finds its record.
+    {"UninstallNameIsUnquotedWide", L"setup.exe /U:\"Caf\u00e9 \u20ac \u4e2d \u0132ssel\"", nullptr,
      [](const StartupSettings& s) {
          EXPECT_TRUE(s.uninstallMode);
-         EXPECT_EQ(Narrow(s.uninstallProduct), "Caf\xe9 \x80 ?");
+         EXPECT_EQ(Wide(s.uninstallProduct), L"Caf\u00e9 \u20ac \u4e2d \u0132ssel");
      }},
     {"ProductNameKeepsWideAndAnsiCopies", L"setup.exe /n:\"Notes \u4e2d\"", nullptr,
      [](const StartupSettings& s) {

@@ -3,13 +3,13 @@
 #include "engine/FileInstaller.h"
 
 #include "core/BlockFile.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/InstallationLists.h"
-#include "engine/SequenceState.h"
-#include "engine/TemporaryLog.h"
-#include "engine/UninstallList.h"
-#include "ui/StringTable.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/InstallationLists.h"
+#include "session/SequenceState.h"
+#include "session/StringTable.h"
+#include "session/TemporaryLog.h"
+#include "session/UninstallList.h"
 
 namespace {
 

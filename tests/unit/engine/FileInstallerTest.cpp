@@ -3,14 +3,15 @@
 // and what is recorded for the later steps.
 #include "engine/FileInstaller.h"
 
-#include "engine/FileKinds.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/InstallationLists.h"
-#include "engine/SequenceState.h"
+#include "format/ProductFlags.h"
+#include "session/FileKinds.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/InstallationLists.h"
+#include "session/SequenceState.h"
+#include "session/StringTable.h"
 #include "tests/unit/core/FatalCapture.h"
 #include "tests/unit/engine/FileInstallation.h"
-#include "ui/StringTable.h"
 
 #include <ostream>
 #include <vector>
@@ -49,7 +50,7 @@ protected:
         SetWriteTime(path, date);
     }
 
-    std::string LoggedPath(const String& path) const { return Narrow(path); }
+    std::string AnsiOfWide(const String& path) const { return Narrow(path); }
 };
 
 const format::DateFields kRecordDate = Date(2023, 4, 5, 6, 7, 8);
@@ -180,7 +181,7 @@ TEST_P(OverwriteRuleTest, RuleDecidesAndLogs)
 
     EXPECT_EQ(Written(target), c.written);
     EXPECT_EQ(ReadFixture(target), c.written ? "new content" : (c.existing ? "old content" : "<missing>"));
-    EXPECT_EQ(LogText(), *c.logged ? LoggedPath(target) + c.logged : "");
+    EXPECT_EQ(LogText(), *c.logged ? AnsiOfWide(target) + c.logged : "");
     EXPECT_EQ(UninstallLines().find(Narrow(target) + "\r\n") != std::string::npos, c.written || c.listed);
 }
 
@@ -230,7 +231,7 @@ TEST_P(SharedDateTest, SharedFileIsReplacedOnlyWhenOlder)
     InstallRecord(record);
 
     EXPECT_EQ(Written(target), c.replaced);
-    EXPECT_EQ(LogText(), LoggedPath(target) + (c.replaced ? " is out of date and will be replaced.\r\n"
+    EXPECT_EQ(LogText(), AnsiOfWide(target) + (c.replaced ? " is out of date and will be replaced.\r\n"
                                                           : " is up to date.\r\n"));
 }
 
@@ -254,7 +255,7 @@ TEST_F(FileInstallerTest, VersionedProgramWithEqualVersionIsNotInstalledButListe
 
     EXPECT_NE(ReadFixture(target), "new content");
     EXPECT_EQ(LogText(),
-              LoggedPath(target) +
+              AnsiOfWide(target) +
                   " was not installed because its version (2.5.0.1) is not newer than 2. 5. 0. 1\r\n");
     EXPECT_EQ(UninstallLines(), Narrow(target) + "\r\n");
 }
@@ -271,7 +272,7 @@ TEST_F(FileInstallerTest, NewerVersionAndMissingRecordDateGiveBothReasons)
 
     EXPECT_TRUE(Written(target));
     EXPECT_EQ(LogText(),
-              LoggedPath(target) +
+              AnsiOfWide(target) +
                   " needs replacement because its version (2.5.1) is newer than 2. 5. 0. 1 and its date "
                   "(0/00/00 -1:00:00) is newer than 2025/01/01 00:00:00\r\n");
 }
@@ -286,7 +287,7 @@ TEST_F(FileInstallerTest, BlankExistingVersionLeavesTheDatesToDecide)
     InstallRecord(record);
 
     EXPECT_EQ(ReadFixture(target), "old content");
-    EXPECT_EQ(LogText(), LoggedPath(target) +
+    EXPECT_EQ(LogText(), AnsiOfWide(target) +
                              " was not installed because its date (2023/04/05 06:07:08) is not "
                              "newer than 2025/01/01 00:00:00.\r\n");
 }
@@ -300,7 +301,7 @@ TEST_F(FileInstallerTest, OlderFileWithoutVersionIsReplacedForItsDate)
     InstallRecord(record);
 
     EXPECT_TRUE(Written(target));
-    EXPECT_EQ(LogText(), LoggedPath(target) +
+    EXPECT_EQ(LogText(), AnsiOfWide(target) +
                              " needs replacement because its date (2023/04/05 06:07:08) is newer "
                              "than 2020/01/01 00:00:00\r\n");
 }
@@ -434,7 +435,7 @@ TEST_F(FileInstallerTest, DirectoryFailureWithAPlainStringNamesDirectoryAndReaso
 
 TEST_F(FileInstallerTest, DetailLineWithProductFlagsBit20)
 {
-    Installation().script.productFlags |= file_product_flag::LogFileDetails;
+    Installation().script.productFlags |= format::product_flag::DetailedLog;
     InstallRecord(Record("sub\\detail.txt", Ordinary));
     EXPECT_EQ(LogText(), "detail.txt >>> " + Narrow(Product(L"sub\\detail.txt")) + "\r\n");
 }

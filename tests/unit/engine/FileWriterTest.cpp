@@ -1,18 +1,19 @@
 // The writer against real obstacles: a file held open without sharing, a
 // read-only file, a missing drive, a device that does not read back what was
 // written, and the replacement at the next restart that a lock leads to.
-#include "engine/FileWriter.h"
+#include "session/FileWriter.h"
 
-#include "engine/FileInstaller.h"
 #include "core/FileErrors.h"
-#include "engine/FileKinds.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/InstallationLists.h"
+#include "engine/FileInstaller.h"
+#include "format/ProductFlags.h"
+#include "session/FileKinds.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/InstallationLists.h"
+#include "tests/support/PendingList.h"
 #include "tests/unit/core/FatalCapture.h"
 #include "tests/unit/engine/FileInstallation.h"
 #include "tests/unit/uninstall/HeldFile.h"
-#include "tests/support/PendingList.h"
 
 #include <vector>
 
@@ -48,7 +49,10 @@ protected:
         return pending::TailFrom(pending::Read(), Std(ShortPathNameW(Folder())));
     }
 
-    bool RestartNeeded() const { return (Installation().script.productFlags & (1ull << 14)) != 0; }
+    bool RestartNeeded() const
+    {
+        return (Installation().script.productFlags & format::product_flag::RestartNeeded) != 0;
+    }
 
     std::string NotWritten(const String& path) const
     {
@@ -107,7 +111,7 @@ TEST_F(FileWriterTest, LockedNewFileFailsWithOneEntryUnlessBit11AllowsTheRestart
     EXPECT_FALSE(RestartNeeded());
 
     ClearFailureSummary();
-    Installation().script.productFlags |= file_product_flag::ReplaceNewFilesAtRestart;
+    Installation().script.productFlags |= format::product_flag::ReplaceNewFilesAtRestart;
     EXPECT_FALSE(Write(target, false, waits));
     EXPECT_TRUE(waits);
     EXPECT_EQ(Summary(), "");
@@ -121,7 +125,7 @@ TEST_F(FileWriterTest, MissingDriveIsNamed)
     ASSERT_NE(letter, 0);
     std::wstring path = std::wstring(1, letter) + L":\\Product\\file.dat";
     bool waits = false;
-    Installation().script.productFlags |= file_product_flag::ReplaceNewFilesAtRestart;
+    Installation().script.productFlags |= format::product_flag::ReplaceNewFilesAtRestart;
     EXPECT_FALSE(Write(String(path.c_str()), true, waits));
     EXPECT_FALSE(waits);
     EXPECT_EQ(Summary(), NotWritten(String(path.c_str())) + "Drive " + static_cast<char>(letter) +
@@ -131,7 +135,7 @@ TEST_F(FileWriterTest, MissingDriveIsNamed)
 TEST_F(FileWriterTest, InvalidNameIsNeverLeftForTheRestart)
 {
     const String target = Product(L"bad<name>.dat");
-    Installation().script.productFlags |= file_product_flag::ReplaceNewFilesAtRestart;
+    Installation().script.productFlags |= format::product_flag::ReplaceNewFilesAtRestart;
     bool waits = false;
     EXPECT_FALSE(Write(target, true, waits));
     EXPECT_FALSE(waits);
@@ -144,7 +148,7 @@ TEST_F(FileWriterTest, ProtectedFileIsWrittenWithBit19AndGetsTheRecordsAttribute
     const String target = Product(L"readonly.txt");
     WriteFixture(target, "old");
     ASSERT_TRUE(SetFileAttributesW(target.DataW(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
-    Installation().script.productFlags |= file_product_flag::ClearAttributesToWrite;
+    Installation().script.productFlags |= format::product_flag::ClearAttributesToWrite;
     bool waits = false;
     EXPECT_TRUE(Write(target, true, waits, FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(waits);
@@ -157,7 +161,7 @@ TEST_F(FileWriterTest, ProtectedFileIsWrittenWithBit19AndGetsTheRecordsAttribute
 
 TEST_F(FileWriterTest, ReadBackWithBit18AcceptsAFaithfulFile)
 {
-    Installation().script.productFlags |= file_product_flag::VerifyWrittenFiles;
+    Installation().script.productFlags |= format::product_flag::VerifyWrittenFiles;
     bool waits = false;
     EXPECT_TRUE(Write(Product(L"verified.bin"), false, waits));
     EXPECT_EQ(ReadFixture(Product(L"verified.bin")), kContent);
@@ -170,7 +174,7 @@ TEST_F(FileWriterTest, ReadBackWithBit18ReportsADeviceThatLosesTheContent)
     const String device(L"\\\\.\\NUL");
     bool waits = false;
     EXPECT_TRUE(Write(device, false, waits));
-    Installation().script.productFlags |= file_product_flag::VerifyWrittenFiles;
+    Installation().script.productFlags |= format::product_flag::VerifyWrittenFiles;
     EXPECT_FALSE(Write(device, false, waits));
     EXPECT_FALSE(waits);
     EXPECT_EQ(Summary(), "Could not write: \\\\.\\NUL\r\n\r\n\r\n");

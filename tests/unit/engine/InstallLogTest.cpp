@@ -1,25 +1,24 @@
 // The installation log through its interface, with real files: the
 // temporary log in the temporary folder, Install.LOG in a test folder.
-#include "engine/ClosingMessage.h"
-#include "engine/ExitRoutine.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
+#include "session/ClosingMessage.h"
+#include "session/ExitRoutine.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
 #include "tests/unit/core/FatalCapture.h"
 #include "tests/unit/core/TestFolder.h"
 
 #include "core/BlockFile.h"
 #include "core/FileErrors.h"
 #include "core/OsDescription.h"
-#include "ui/StringTable.h"
+#include "format/ProductFlags.h"
+#include "session/StringTable.h"
 
 #include <regex>
 #include <set>
 #include <string>
 
 namespace {
-
-constexpr std::uint64_t kUninstallRecordFlag = 1ull << 2;
 
 const char kCompletion[] = "Installation Complete";
 const char kNotWritten[] = "Could not write:";
@@ -66,7 +65,7 @@ void PrepareProduct()
     settings.productNameW = String(L"Palisade Demo");
     settings.versionW = String(L"2.1");
     settings.script.uninstallSubdir = "Uninstall";
-    settings.script.productFlags = kLogAlwaysWrittenFlag;
+    settings.script.productFlags = format::product_flag::AlwaysWriteInstallLog;
     Sequence() = SequenceState();
 }
 
@@ -161,6 +160,15 @@ TEST_F(InstallLogTest, ReplacedVersionFollowsTheProductVersion)
               std::string::npos);
 }
 
+// The version read back from the Uninstall key is a marked text; the log
+// line is ANSI like the others, without the marker.
+TEST_F(InstallLogTest, ReplacedVersionInUtf8IsWrittenInTheCodePage)
+{
+    Sequence().oldVersion = String("|1.9 b\xC3\xA9ta");
+    Install("");
+    EXPECT_NE(InstallLog().find("Overwriting version: 1.9 b\xE9ta\r\n"), std::string::npos) << InstallLog();
+}
+
 struct InstallTypeCase {
     bool uninstallRecord;
     bool previousInstallationFound;
@@ -180,7 +188,8 @@ TEST_F(InstallLogTest, InstallTypeOnlyForProductsWithAnUninstallRecord)
                      (c.previousInstallationFound ? ", previous" : ", new"));
         DeleteFileW(LogPath().DataW());
         Installation().script.productFlags =
-            kLogAlwaysWrittenFlag | (c.uninstallRecord ? kUninstallRecordFlag : 0);
+            format::product_flag::AlwaysWriteInstallLog |
+            (c.uninstallRecord ? format::product_flag::KeepsUninstallRecord : 0);
         Install("", c.previousInstallationFound);
         EXPECT_EQ(WithoutDates(InstallLog()), Header(c.line) + "\r\n" + kCompletion + "\r\n");
     }
@@ -410,10 +419,10 @@ struct ClosingCase {
     bool offerLogAfterwards;
 };
 
-constexpr std::uint64_t kLog = kLogAlwaysWrittenFlag;
-constexpr std::uint64_t kOffer = kOfferLogFlag;
-constexpr std::uint64_t kRestart = kRestartNeededFlag;
-constexpr std::uint64_t kQuiet = kNoClosingMessageFlag;
+constexpr std::uint64_t kLog = format::product_flag::AlwaysWriteInstallLog;
+constexpr std::uint64_t kOffer = format::product_flag::OfferLog;
+constexpr std::uint64_t kRestart = format::product_flag::RestartNeeded;
+constexpr std::uint64_t kQuiet = format::product_flag::NoClosingMessage;
 
 const ClosingCase kClosingCases[] = {
     {"automatic mode, success", true, true, false, kLog | kOffer, true, ClosingMessage::None, true},
@@ -442,7 +451,7 @@ TEST(ClosingMessageTest, ChoiceFollowsModeOutcomeAndFlags)
         if (c.exitProgram)
             settings.script.exitProgram = "tool.exe";
         EXPECT_EQ(ChooseClosingMessage(c.failed, c.messagesAllowed, settings), c.expected);
-        EXPECT_EQ((settings.script.productFlags & kOfferLogFlag) != 0, c.offerLogAfterwards);
+        EXPECT_EQ((settings.script.productFlags & format::product_flag::OfferLog) != 0, c.offerLogAfterwards);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/LocalisedFormat.h"
+#include "session/LocalisedFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 // replacement was registered and the file still holds the old content.
 #include "core/String.h"
 #include "core/Win32.h"
-#include "engine/ClosingMessage.h"
 #include "engine/FileInstaller.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
+#include "session/ClosingMessage.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
 
 #include <cstdio>
 #include <string>
@@ -37,7 +37,8 @@ int wmain(int argc, wchar_t** argv)
     InstallFileRecord(record, whole);
     CloseHandle(old);
 
-    const bool restartNeeded = (Installation().script.productFlags & kRestartNeededFlag) != 0;
+    const bool restartNeeded =
+        (Installation().script.productFlags & format::product_flag::RestartNeeded) != 0;
     std::printf("restart needed: %s\n", restartNeeded ? "yes" : "no");
     return restartNeeded ? 0 : 1;
 }

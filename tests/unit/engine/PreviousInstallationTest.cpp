@@ -1,9 +1,10 @@
 // The previous installation as the Uninstall key or the script's fallback
 // value records it, read from the real registry.
-#include "engine/InstallSettings.h"
 #include "engine/PreInstallChecks.h"
-#include "engine/SequenceState.h"
-#include "engine/UninstallList.h"
+#include "format/ProductFlags.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/UninstallList.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -16,9 +17,6 @@ const wchar_t kUninstallKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\PreviousInstallationTest";
 const wchar_t kFallbackKey[] = L"Software\\Palisade Tests\\PreviousInstallationTest";
 const char kFallbackValuePath[] = "HKCU\\Software\\Palisade Tests\\PreviousInstallationTest\\Location";
-
-constexpr std::uint64_t kKeepsUninstallRecord = 1ull << 2;
-constexpr std::uint32_t kRemoveLocationValue = 1u << 13;
 
 void WriteValue(HKEY root, const wchar_t* key, const wchar_t* name, const std::wstring& data)
 {
@@ -46,7 +44,7 @@ protected:
         ClearUninstallFileList();
         InstallSettings& settings = Installation();
         settings.script = format::Script();
-        settings.script.productFlags = kKeepsUninstallRecord;
+        settings.script.productFlags = format::product_flag::KeepsUninstallRecord;
         settings.productFlags2 = 0;
         settings.uninstallKeyName = String("PreviousInstallationTest");
     }
@@ -94,7 +92,7 @@ TEST_F(PreviousInstallation, FallbackValueStandsInForAnEmptyLocation)
 TEST_F(PreviousInstallation, FallbackValueIsListedForRemovalOnRequest)
 {
     Installation().script.previousLocationValue = kFallbackValuePath;
-    Installation().productFlags2 = kRemoveLocationValue;
+    Installation().productFlags2 = format::product_flag2::RemoveLocationValue;
     RunPreInstallChecks();
     EXPECT_STREQ(UninstallFileList().Data(),
                  "!\\HKCU\\Software\\Palisade Tests\\PreviousInstallationTest\\Location\r\n");

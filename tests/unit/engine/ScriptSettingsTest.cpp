@@ -5,8 +5,8 @@
 
 #include "core/SystemFolders.h"
 #include "format/Codes.h"
+#include "session/StringTable.h"
 #include "tests/support/CraftedInstaller.h"
-#include "ui/StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(ScriptDefaults, EmptyFieldsTakeTheProductName)
 {
     auto read = Read([](format::Script& s) {
         s.publisher.clear();
-        s.productFlags |= format::kMasterProductFlag;
+        s.productFlags |= format::product_flag::NeedsMasterProduct;
         s.topColor = s.bottomColor = 0x123456;
     });
     const InstallSettings& settings = read->settings;
@@ -204,6 +204,13 @@ const DirectoryCase kDirectoryCases[] = {
     {"AbsolutePathStays", "D:\\Apps\\Notes", 0, L"D:\\Apps\\Notes"},
     {"MasterStays", "<Master>", 0, L"<Master>"},
     {"RegistryReferenceStays", "HKLM\\Software\\Acme,Path", 0, L"HKLM\\Software\\Acme,Path"},
+    // The "|" of a UTF-8 text is no part of it.
+    {"MarkedRegistryReferenceStays", "|HKLM\\Software\\Soci\xc3\xa9t\xc3\xa9,Path", 0,
+     L"HKLM\\Software\\Soci\u00e9t\u00e9,Path"},
+    {"MarkedUserRegistryReferenceStays", "|HKCU\\Software\\\xe6\x9d\xb1\xe4\xba\xac,Path", 0,
+     L"HKCU\\Software\\\u6771\u4eac,Path"},
+    {"MarkedMasterStays", "|<master>", 0, L"<master>"},
+    {"LowerCaseRegistryWordIsAFolder", "hklm\\Acme", 0, L"C:\\Program Files (x86)\\hklm\\Acme"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptDefaultDirectory, ::testing::ValuesIn(kDirectoryCases),

@@ -1,5 +1,5 @@
-#include "engine/InstallSettings.h"
 #include "engine/StatusTime.h"
+#include "session/InstallSettings.h"
 #include "ui/StatusLine.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // arrive, read through the engine's archive from a crafted installer: the
 // file ends up whole with its date, and damaged content removes the partial
 // file and ends the run with the corrupt-installer error 100.
-#include "engine/Archive.h"
+#include "session/Archive.h"
 #include "engine/FileInstaller.h"
 #include "format/Codes.h"
 #include "format/RecordStream.h"

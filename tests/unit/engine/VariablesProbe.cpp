@@ -1,7 +1,7 @@
 // Prints the expansion of its first argument, for tests that run it in a
 // Wine prefix of their own (32-bit Windows).
 #include "core/Win32.h"
-#include "engine/Variables.h"
+#include "session/Variables.h"
 
 #include <cstdio>
 #include <cwchar>

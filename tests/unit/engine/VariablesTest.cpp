@@ -1,7 +1,7 @@
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/Variables.h"
-#include "integration/RegistryKey.h"
+#include "core/RegistryKey.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/Variables.h"
 
 #include <gtest/gtest.h>
 
@@ -132,10 +132,15 @@ TEST_F(VariablesTest, NarrowTextsFollowTheMarkerConvention)
 
 TEST_F(VariablesTest, NotificationAddressCarriesThePercentEncodedVersion)
 {
-    Installation().version.Assign("2.1 beta/+x");
     String address("http://example.test/notify?v=%VERSION%&again=%version%");
-    ReplaceVersionInAddress(address);
+    ReplaceVersionInAddress(address, String("2.1 beta/+x"));
     EXPECT_STREQ(address.Data(), "http://example.test/notify?v=2.1%20beta%2F%2Bx&again=2.1%20beta%2F%2Bx");
+    String marked("|http://example.test/\xC4\xB2?v=%version%");
+    ReplaceVersionInAddress(marked, String("|2.\xC3\xA9"));
+    EXPECT_STREQ(marked.Data(), "|http://example.test/\xC4\xB2?v=2.%C3%A9");
+    String ansi("http://example.test/?v=%version%");
+    ReplaceVersionInAddress(ansi, String("2.\xE9"));
+    EXPECT_STREQ(ansi.Data(), "http://example.test/?v=2.%C3%A9");
 }
 
 TEST_F(VariablesTest, ValueByName)

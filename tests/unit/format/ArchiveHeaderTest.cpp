@@ -76,7 +76,7 @@ TEST(ArchiveHeader, CipherKeyOnlyWithBit12)
     ArchiveHeader header = validHeader();
     header.cipherKey = {1, 2, 3, 4, 5, 6, 7, 8};
     const size_t plainSize = headerBytes(header).size();
-    header.productFlags2 = kCipherFlag;
+    header.productFlags2 = product_flag2::Enciphered;
     const Bytes bytes = headerBytes(header);
     EXPECT_EQ(bytes.size(), plainSize + 8);
     ByteReader reader(bytes);

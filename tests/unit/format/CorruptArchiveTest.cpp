@@ -38,7 +38,7 @@ TEST_P(CorruptArchive, ReaderReturnsTheCode)
 {
     const CorruptCase& c = GetParam();
     ArchiveContents contents = sampleContents(c.layout);
-    contents.script.productFlags |= kStubChecksumFlag;
+    contents.script.productFlags |= product_flag::CheckStubChecksum;
     EXPECT_EQ(readWithFault(c.fault, contents), c.expected);
 }
 
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CorruptArchive, StubChecksumIsTestedOnlyWithItsFlag)
 {
     ArchiveContents contents = sampleContents({});
-    contents.script.productFlags &= ~kStubChecksumFlag;
+    contents.script.productFlags &= ~product_flag::CheckStubChecksum;
     EXPECT_EQ(readWithFault(WriterFault::StubChecksumWrong, contents), Code::Ok);
 }
 

@@ -98,7 +98,7 @@ TEST(InstallerWriter, StrippingTheSectionGivesTheStubBack)
 TEST(InstallerWriter, WithoutStripFlagTheUninstallerIsTheWholeFile)
 {
     ArchiveContents contents = sampleContents({});
-    contents.productFlags2 &= ~kStripSectionFlag;
+    contents.productFlags2 &= ~product_flag2::StripSetupSection;
     const WriteResult written = writeInstaller(stubExecutable(), contents);
     InstallerContents read;
     ASSERT_EQ(readInstaller(written.bytes, read), Code::Ok);
@@ -108,7 +108,7 @@ TEST(InstallerWriter, WithoutStripFlagTheUninstallerIsTheWholeFile)
 TEST(InstallerWriter, StubChecksumCoversTheEditedStub)
 {
     ArchiveContents contents = sampleContents({});
-    contents.script.productFlags |= kStubChecksumFlag;
+    contents.script.productFlags |= product_flag::CheckStubChecksum;
     const WriteResult written = writeInstaller(stubExecutable(), contents);
     InstallerContents read;
     ASSERT_EQ(readInstaller(written.bytes, read), Code::Ok);

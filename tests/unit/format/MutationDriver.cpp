@@ -64,7 +64,7 @@ std::vector<Seed> seeds()
                 ArchiveContents contents = test::sampleContents({compressed, enciphered, dataInFile});
                 contents.files = smallFiles();
                 if (enciphered)
-                    contents.script.productFlags |= kStubChecksumFlag;
+                    contents.script.productFlags |= product_flag::CheckStubChecksum;
                 WriterOptions options;
                 options.blockSize = 64;
                 WriteResult written = writeInstaller(test::stubExecutable(), contents, options);

@@ -86,7 +86,7 @@ TEST(ScriptCodec, MasterProductOnlyWithBit16)
     EXPECT_EQ(read.masterUninstallKey, "");
     EXPECT_EQ(read.desktopFolderName, "Desk");  // field 42 follows field 40 directly
 
-    s.productFlags |= kMasterProductFlag;
+    s.productFlags |= product_flag::NeedsMasterProduct;
     EXPECT_EQ(roundTrip(s).masterUninstallKey, "Master");
 }
 
@@ -95,7 +95,7 @@ TEST(ScriptCodec, UninstallerIconOnlyWithBit2)
     Script s = minimalScript();
     s.uninstallerIcon = {1, 2};
     EXPECT_TRUE(roundTrip(s).uninstallerIcon.empty());
-    s.productFlags |= kUninstallRecordFlag;
+    s.productFlags |= product_flag::KeepsUninstallRecord;
     EXPECT_EQ(roundTrip(s).uninstallerIcon, (Bytes{1, 2}));
 }
 

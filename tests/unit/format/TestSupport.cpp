@@ -32,8 +32,8 @@ Script minimalScript()
 Script fullScript()
 {
     Script s;
-    s.productFlags =
-        kUninstallRecordFlag | kCompressedFlag | kMasterProductFlag | (1ull << 63) | (1ull << 40);
+    s.productFlags = product_flag::KeepsUninstallRecord | product_flag::CompressedDataBlocks |
+                     product_flag::NeedsMasterProduct | (1ull << 63) | (1ull << 40);
     s.automaticMode = 2;
     s.taskbarText = "Taskbar";
     s.displayTitle = u"Display \u00e9 title";
@@ -164,10 +164,11 @@ ArchiveContents sampleContents(const Layout& layout)
     ArchiveContents contents;
     contents.script = fullScript();
     if (!layout.compressed)
-        contents.script.productFlags &= ~kCompressedFlag;
+        contents.script.productFlags &= ~product_flag::CompressedDataBlocks;
     contents.script.dataAreaInFile = layout.dataInFile ? 1 : 0;
     contents.files = sampleFiles();
-    contents.productFlags2 = kStripSectionFlag | (layout.enciphered ? kCipherFlag : 0);
+    contents.productFlags2 =
+        product_flag2::StripSetupSection | (layout.enciphered ? product_flag2::Enciphered : 0);
     contents.cipherKey = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE};
     return contents;
 }

@@ -81,7 +81,7 @@ TEST(UninstallerImage, WholeFileWithoutTheStripFlag)
     Bytes image;
     ASSERT_EQ(uninstallerImage(s.file, s.section, header, 0, image), Code::Ok);
     EXPECT_EQ(image, s.file);
-    header.productFlags2 = kStripSectionFlag;
+    header.productFlags2 = product_flag2::StripSetupSection;
     ASSERT_EQ(uninstallerImage(s.file, s.section, header, 0, image), Code::Ok);
     EXPECT_EQ(image.size(), s.file.size() - 0x200);
 }
@@ -92,9 +92,9 @@ TEST(UninstallerImage, StubChecksumOnlyWithItsFlag)
     ArchiveHeader header;
     header.stubChecksum = stubChecksum(s.file, s.section);
     Bytes image;
-    EXPECT_EQ(uninstallerImage(s.file, s.section, header, kStubChecksumFlag, image), Code::Ok);
+    EXPECT_EQ(uninstallerImage(s.file, s.section, header, product_flag::CheckStubChecksum, image), Code::Ok);
     ++header.stubChecksum;
-    EXPECT_EQ(uninstallerImage(s.file, s.section, header, kStubChecksumFlag, image),
+    EXPECT_EQ(uninstallerImage(s.file, s.section, header, product_flag::CheckStubChecksum, image),
               Code::StubChecksumMismatch);
     EXPECT_EQ(uninstallerImage(s.file, s.section, header, 0, image), Code::Ok);
 }

@@ -2,12 +2,12 @@
 
 #include "core/BlockFile.h"
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/TemporaryLog.h"
 #include "integration/AssociationRecord.h"
-#include "ui/StringTable.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/StringTable.h"
+#include "session/TemporaryLog.h"
 
 #include <gtest/gtest.h>
 

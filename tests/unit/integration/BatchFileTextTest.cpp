@@ -1,7 +1,7 @@
 #include "integration/BatchFileText.h"
 
-#include "engine/SequenceState.h"
-#include "engine/Variables.h"
+#include "session/SequenceState.h"
+#include "session/Variables.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,14 @@
 #include "core/BlockFile.h"
 #include "core/FileErrors.h"
 #include "core/FileOperations.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/TemporaryLog.h"
-#include "engine/Variables.h"
+#include "core/SystemFolders.h"
 #include "integration/BatchFileText.h"
 #include "integration/CommandInterpreter.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/TemporaryLog.h"
+#include "session/Variables.h"
 #include "tests/unit/core/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +161,7 @@ TEST_F(BatchRunnerTest, WithoutInstallationFolderTheBatchRunsInTheTemporaryFolde
     const std::string commands = "cd > \"" + Narrow(outDir_) + "\\cwd.txt\"\r\n" + CopySelf();
     ASSERT_TRUE(RunBatch(String(commands.c_str()), true, "Pre-Installation Batch"));
 
-    String temp = TemporaryFolderW();
+    String temp = TempFolderW();
     StripTrailingSeparatorW(temp);
     String cwd(ReadFixture(CombineW(outDir_, String(L"cwd.txt"))).c_str());
     cwd.TrimRight();
@@ -180,6 +181,28 @@ TEST_F(BatchRunnerTest, ValuesWithCommandCharactersReachTheBatchAsTheyStand)
     EXPECT_EQ(ReadFixture(CombineW(outDir_, String(L"value.txt"))),
               "InstallDir=" + Narrow(Sequence().installDir) + "\r\n");
     EXPECT_FALSE(BatchFilesIn(Sequence().installDir));
+}
+
+// The interpreter must run exactly the batch file, whatever the folder's
+// names hold: "a&echo&b" is its own short name, and an unquoted command
+// would run "a", "echo" and "b\SETUPBAT.BAT" instead.
+TEST_F(BatchRunnerTest, FoldersWithCommandCharactersRunTheBatchAndCaptureItsOutput)
+{
+    const wchar_t* folders[] = {L"a&echo&b", L"R&D Tools", L"50% off ^ (x) ! ' ; y", L"a b;c"};
+    for (const wchar_t* name : folders) {
+        Sequence().installDir = In(name);
+        ASSERT_TRUE(CreateDirectoryW(Sequence().installDir.DataW(), nullptr));
+        ASSERT_TRUE(OpenTemporaryLog());
+        const std::string marker = Narrow(outDir_) + "\\ran.txt";
+        const std::string commands = "echo ran> \"" + marker + "\"\r\necho captured line\r\n";
+        EXPECT_TRUE(RunBatch(String(commands.c_str()), true, "Post-Installation Batch"))
+            << Narrow(String(name));
+        EXPECT_EQ(ReadFixture(CombineW(outDir_, String(L"ran.txt"))), "ran\r\n") << Narrow(String(name));
+        EXPECT_TRUE(Contains(LogContent(), "captured line\r\n")) << Narrow(String(name));
+        EXPECT_FALSE(BatchFilesIn(Sequence().installDir)) << Narrow(String(name));
+        DeleteFileW(CombineW(outDir_, String(L"ran.txt")));
+        DiscardTemporaryLog();
+    }
 }
 
 TEST_F(BatchRunnerTest, MissingInterpreterIsLogged)

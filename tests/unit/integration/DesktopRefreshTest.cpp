@@ -1,7 +1,7 @@
 #include "integration/DesktopRefresh.h"
 
-#include "engine/InstallSettings.h"
-#include "engine/Variables.h"
+#include "session/InstallSettings.h"
+#include "session/Variables.h"
 #include "tests/unit/core/TestFolder.h"
 
 #include <shlobj.h>

@@ -2,9 +2,10 @@
 
 #include "core/BlockFile.h"
 #include "core/Win32.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/UninstallList.h"
+#include "format/ProductFlags.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/UninstallList.h"
 #include "ui/ProgressBar.h"
 #include "ui/StatusLine.h"
 
@@ -14,11 +15,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::uint64_t kSaveBackground = 1ull << 15;
-constexpr std::uint64_t kCopyReadmes = 1ull << 46;
-constexpr std::uint64_t kCopyLicences = 1ull << 47;
-constexpr std::uint64_t kNoPathStatus = 1ull << 49;
 
 format::Bytes Bytes(const char* text)
 {
@@ -80,7 +76,7 @@ protected:
 
 TEST_F(DocumentCopiesTest, OneReadmeIsReadmeTxt)
 {
-    Installation().script.productFlags = kCopyReadmes;
+    Installation().script.productFlags = format::product_flag::CopyReadmes;
     Installation().script.readmeTexts = {Bytes("Read me.")};
     CopyDocuments();
     EXPECT_EQ(Read(L"readme.txt"), "Read me.");
@@ -92,7 +88,7 @@ TEST_F(DocumentCopiesTest, OneReadmeIsReadmeTxt)
 
 TEST_F(DocumentCopiesTest, ThreeReadmesAreNumberedFromOne)
 {
-    Installation().script.productFlags = kCopyReadmes;
+    Installation().script.productFlags = format::product_flag::CopyReadmes;
     Installation().script.readmeTexts = {Bytes("one"), Bytes("two"), Bytes("three")};
     CopyDocuments();
     EXPECT_EQ(Read(L"readme1.txt"), "one");
@@ -105,7 +101,7 @@ TEST_F(DocumentCopiesTest, ThreeReadmesAreNumberedFromOne)
 
 TEST_F(DocumentCopiesTest, EmptyTextsAreSkippedButKeepTheNumbering)
 {
-    Installation().script.productFlags = kCopyLicences;
+    Installation().script.productFlags = format::product_flag::CopyLicences;
     Installation().script.licenceTexts = {Bytes("licence"), Bytes("")};
     CopyDocuments();
     EXPECT_EQ(Read(L"eula1.txt"), "licence");
@@ -128,7 +124,9 @@ TEST_F(DocumentCopiesTest, NothingIsWrittenWithoutTheFlags)
 
 TEST_F(DocumentCopiesTest, BackgroundGoesToTheUninstallFolder)
 {
-    Installation().script.productFlags = kSaveBackground | kCopyLicences | kNoPathStatus;
+    Installation().script.productFlags = format::product_flag::SaveBackgroundBitmap |
+                                         format::product_flag::CopyLicences |
+                                         format::product_flag::NoPathsOnStatusLine;
     Installation().script.backgroundBitmap = Bytes("BM bitmap bytes");
     Installation().script.licenceTexts = {Bytes("licence")};
     SetStatus(26);
@@ -143,7 +141,7 @@ TEST_F(DocumentCopiesTest, BackgroundGoesToTheUninstallFolder)
 TEST_F(DocumentCopiesTest, TextThatCannotBeWrittenIsSkipped)
 {
     Sequence().installDir.AssignW((folder_ + L"\\missing folder").c_str());
-    Installation().script.productFlags = kCopyReadmes;
+    Installation().script.productFlags = format::product_flag::CopyReadmes;
     Installation().script.readmeTexts = {Bytes("Read me.")};
     CopyDocuments();
     EXPECT_TRUE(UninstallFileList().IsEmpty());

@@ -1,4 +1,4 @@
-#include "integration/RegistryKey.h"
+#include "core/RegistryKey.h"
 #include "integration/UserHives.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "integration/RegistryList.h"
 
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "integration/RegistryKey.h"
+#include "core/RegistryKey.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
 #include "tests/support/RegistryValue.h"
 
 #include <gtest/gtest.h>

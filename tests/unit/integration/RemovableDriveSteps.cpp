@@ -1,14 +1,12 @@
 // The shortcut steps on an installation to removable media; run by
 // RemovableDriveTest.sh, where R: is a removable drive.
+#include "format/ProductFlags.h"
 #include "integration/DriveRootShortcut.h"
 #include "integration/ShortcutList.h"
 #include "integration/TaskbarPin.h"
 #include "tests/unit/integration/ShortcutTestSupport.h"
 
 namespace {
-
-constexpr std::uint64_t kDetailedLog = 1ull << 20;
-constexpr std::uint32_t kNoShortcutsOnRemovableMedia = 1u << 11;
 
 std::u16string U16(const std::wstring& text)
 {
@@ -22,7 +20,7 @@ protected:
         ASSERT_EQ(GetDriveTypeW(L"R:\\"), static_cast<UINT>(DRIVE_REMOVABLE))
             << "R: is not a removable drive";
         ShortcutTest::SetUp();
-        Installation().script.productFlags = kDetailedLog;
+        Installation().script.productFlags = format::product_flag::DetailedLog;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         Sequence().installDir = String((L"R:\\" + std::wstring(name.begin(), name.end())).c_str());
         ASSERT_TRUE(CreateDirectoryTreeW(Sequence().installDir));
@@ -65,7 +63,7 @@ TEST_F(RemovableDrive, ShortcutListIsSkippedOnlyWithItsFlag)
     entry.folder = NarrowPath(In(L"other"));
     InstallationLists().shortcuts.AddCopy(entry);
 
-    Installation().productFlags2 = kNoShortcutsOnRemovableMedia;
+    Installation().productFlags2 = format::product_flag2::NoShortcutsOnRemovableMedia;
     ProcessShortcutList();
     EXPECT_FALSE(Exists(In(L"other\\App.LNK")));
     EXPECT_EQ(Log(), "");

@@ -1,21 +1,20 @@
 #include "integration/ShortcutList.h"
 
+#include "format/ProductFlags.h"
 #include "integration/ShellLink.h"
 #include "integration/ShortcutStep.h"
-#include "ui/ProgressBar.h"
 #include "tests/unit/integration/ShortcutTestSupport.h"
+#include "ui/ProgressBar.h"
 #include "ui/StatusLine.h"
 
 namespace {
-
-constexpr std::uint64_t kDetailedLog = 1ull << 20;
 
 class ShortcutListTest : public ShortcutTest {
 protected:
     void SetUp() override
     {
         ShortcutTest::SetUp();
-        Installation().script.productFlags = kDetailedLog;
+        Installation().script.productFlags = format::product_flag::DetailedLog;
         target_ = CombineW(Sequence().installDir, String(L"app.exe"));
         other_ = In(L"other");
     }

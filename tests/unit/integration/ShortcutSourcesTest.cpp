@@ -1,14 +1,10 @@
 #include "integration/ShortcutSources.h"
 
+#include "format/ProductFlags.h"
+#include "integration/PreparedShortcut.h"
 #include "tests/unit/integration/ShortcutTestSupport.h"
 
 namespace {
-
-constexpr std::uint64_t kHasUninstaller = 1ull << 2;
-constexpr std::uint64_t kUninstallerInStartMenu = 1ull << 1;
-constexpr std::uint64_t kUninstallerOnDesktop = 1ull << 33;
-constexpr std::uint64_t kUninstallerInUninstallFolder = 1ull << 38;
-constexpr std::uint64_t kInstallLogInStartMenu = 1ull << 59;
 
 using ShortcutSourcesTest = ShortcutTest;
 
@@ -49,7 +45,8 @@ TEST_F(ShortcutSourcesTest, ScriptEntriesKeepTheirFieldsAndExpandTheirTarget)
 TEST_F(ShortcutSourcesTest, UninstallerShortcutsAreQuietWithTheirIconFile)
 {
     Installation().script.productFlags =
-        kHasUninstaller | kUninstallerInStartMenu | kUninstallerOnDesktop | kUninstallerInUninstallFolder;
+        format::product_flag::KeepsUninstallRecord | format::product_flag::UninstallerInStartMenu |
+        format::product_flag::UninstallerOnDesktop | format::product_flag::UninstallerInUninstallFolder;
     Installation().script.uninstallerFileName = "remove.exe";
     Installation().script.uninstallerIcon = format::Bytes{0, 0, 1, 0, 7};
     Installation().uninstallKeyName = String("Product Key");
@@ -75,9 +72,35 @@ TEST_F(ShortcutSourcesTest, UninstallerShortcutsAreQuietWithTheirIconFile)
     }
 }
 
+// The key name is a marked narrow text: the shortcut's arguments carry it
+// decoded, whatever code page its characters belong to.
+TEST_F(ShortcutSourcesTest, UninstallerShortcutArgumentsCarryTheDecodedKeyName)
+{
+    Installation().script.productFlags =
+        format::product_flag::KeepsUninstallRecord | format::product_flag::UninstallerInStartMenu;
+    Installation().script.uninstallerFileName = "remove.exe";
+    const struct {
+        const char* marked;
+        const wchar_t* expected;
+    } cases[] = {
+        {"|Caf\xC3\xA9", L"/u:\"Caf\u00E9\""},
+        {"Caf\xE9", L"/u:\"Caf\u00E9\""},
+        {"|\xC4\xB2ssel Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC & 100%",
+         L"/u:\"\u0132ssel Caf\u00E9 \u6771\u4EAC & 100%\""},
+    };
+    for (const auto& c : cases) {
+        InstallationLists().shortcuts.Clear();
+        Installation().uninstallKeyName = String(c.marked);
+        AddUninstallerShortcuts();
+        ASSERT_EQ(List().Count(), 1);
+        EXPECT_EQ(Std(PrepareShortcut(*List().begin()).arguments), c.expected);
+    }
+}
+
 TEST_F(ShortcutSourcesTest, UninstallerIconThatCannotBeWrittenIsLoggedAndLeftOut)
 {
-    Installation().script.productFlags = kHasUninstaller | kUninstallerInStartMenu;
+    Installation().script.productFlags =
+        format::product_flag::KeepsUninstallRecord | format::product_flag::UninstallerInStartMenu;
     Installation().script.uninstallerIcon = format::Bytes{1};
     Sequence().uninstallDir = In(L"missing\\folder");
 
@@ -92,7 +115,8 @@ TEST_F(ShortcutSourcesTest, UninstallerIconThatCannotBeWrittenIsLoggedAndLeftOut
 
 TEST_F(ShortcutSourcesTest, WithoutUninstallerFlagNothingIsAdded)
 {
-    Installation().script.productFlags = kUninstallerInStartMenu | kUninstallerOnDesktop;
+    Installation().script.productFlags =
+        format::product_flag::UninstallerInStartMenu | format::product_flag::UninstallerOnDesktop;
     Installation().script.uninstallerIcon = format::Bytes{1};
     AddUninstallerShortcuts();
     EXPECT_EQ(List().Count(), 0);
@@ -105,7 +129,7 @@ TEST_F(ShortcutSourcesTest, InstallLogShortcutOnlyWithItsFlag)
     AddInstallLogShortcut();
     EXPECT_EQ(List().Count(), 0);
 
-    Installation().script.productFlags = kInstallLogInStartMenu;
+    Installation().script.productFlags = format::product_flag::InstallLogInStartMenu;
     AddInstallLogShortcut();
     ASSERT_EQ(List().Count(), 1);
     const ShortcutEntry& entry = *List().begin();

@@ -6,15 +6,15 @@
 #include "core/BlockFile.h"
 #include "core/FileErrors.h"
 #include "core/FileOperations.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/InstallationLists.h"
-#include "engine/SequenceState.h"
-#include "engine/TemporaryLog.h"
-#include "engine/UninstallList.h"
-#include "engine/Variables.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/InstallationLists.h"
+#include "session/SequenceState.h"
+#include "session/StringTable.h"
+#include "session/TemporaryLog.h"
+#include "session/UninstallList.h"
+#include "session/Variables.h"
 #include "tests/unit/core/TestFolder.h"
-#include "ui/StringTable.h"
 
 #include <objidl.h>
 #include <shlobj.h>

@@ -1,6 +1,7 @@
 #include "integration/TaskbarPin.h"
 
 #include "core/OsVersion.h"
+#include "core/SystemFolders.h"
 #include "tests/unit/integration/ShortcutTestSupport.h"
 #include "ui/StatusLine.h"
 
@@ -48,7 +49,7 @@ TEST_F(TaskbarPinTest, FailedVerbIsLoggedAndThePinRecorded)
     EXPECT_GT(log.size(), first.size() + 2);
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
     EXPECT_EQ(Std(CurrentStatusText()), L"Pin to taskbar");
-    String temporary = CombineW(TemporaryFolderW(), name);
+    String temporary = CombineW(TempFolderW(), name);
     temporary.AppendW(L".LNK");
     EXPECT_FALSE(Exists(temporary));
     EXPECT_EQ(RecordedLines(), PinnedLinkLine(name));

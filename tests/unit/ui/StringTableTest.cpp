@@ -1,7 +1,7 @@
 #include "core/SystemFolders.h"
 #include "core/Win32.h"
+#include "session/StringTable.h"
 #include "ui/StatusLine.h"
-#include "ui/StringTable.h"
 
 #include <gtest/gtest.h>
 

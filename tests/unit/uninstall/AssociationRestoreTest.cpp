@@ -1,5 +1,6 @@
 // File associations undone in the real registry: a value the installation
 // replaced comes back from its backup, and created keys go.
+#include "integration/DefaultValueBackup.h"
 #include "uninstall/AssociationRestore.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ protected:
 
 TEST(AssociationBackupName, ProductNameWithoutSeparatorsAndBreaks)
 {
-    EXPECT_EQ(Std(AssociationBackupName(String(L"My\\Pro\tduct\r\n"))), L"MyProduct Backup");
+    EXPECT_EQ(Std(BackupValueName(String(L"My\\Pro\tduct\r\n"))), L"MyProduct Backup");
 }
 
 TEST_F(AssociationRestoreTest, CreatedKeysAreDeleted)

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/RegistryKey.h"
 #include "core/Win32.h"
-#include "integration/RegistryKey.h"
+#include "session/StringTable.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/HeldFile.h"
 #include "tests/unit/uninstall/RegistryProbe.h"
-#include "ui/StringTable.h"
 
 namespace {
 

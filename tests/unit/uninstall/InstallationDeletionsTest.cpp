@@ -13,18 +13,17 @@
 #include "core/Fatal.h"
 #include "core/FileErrors.h"
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "uninstall/ConditionalDeletion.h"
+#include "format/ProductFlags.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "tests/support/PendingList.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/HeldFile.h"
 #include "tests/unit/uninstall/InstallationLogText.h"
-#include "tests/support/PendingList.h"
+#include "uninstall/ConditionalDeletion.h"
 
 namespace {
-
-constexpr std::uint64_t kRestartNeeded = 1ull << 14;
 
 void AddEntry(const char* pattern, int kind, const char* value, int flags)
 {
@@ -45,7 +44,7 @@ std::string Narrow(const String& wide)
 
 bool RestartNeeded()
 {
-    return (Installation().script.productFlags & kRestartNeeded) != 0;
+    return (Installation().script.productFlags & format::product_flag::RestartNeeded) != 0;
 }
 
 class InstallationDeletionsTest : public TestFolder {};

@@ -2,21 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
+#include "format/ProductFlags.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
 #include "tests/unit/core/TestFolder.h"
 
 namespace {
-
-constexpr std::uint64_t kLogAlwaysWritten = 1ull << 6;
 
 }  // namespace
 
 InstallationLogText::InstallationLogText(const String& installDir)
 {
     Sequence().installDir = installDir;
-    Installation().script.productFlags |= kLogAlwaysWritten;
+    Installation().script.productFlags |= format::product_flag::AlwaysWriteInstallLog;
     EXPECT_TRUE(OpenTemporaryLog());
 }
 

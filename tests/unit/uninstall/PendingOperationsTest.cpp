@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/Win32.h"
-#include "engine/InstallLog.h"
+#include "session/InstallLog.h"
+#include "tests/support/PendingList.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/InstallationLogText.h"
-#include "tests/support/PendingList.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "core/FileErrors.h"
+#include "session/StringTable.h"
 #include "tests/unit/core/TestFolder.h"
 #include "uninstall/ConditionalDeletion.h"
-#include "ui/StringTable.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "core/RegistryKey.h"
 #include "core/Win32.h"
-#include "integration/RegistryKey.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/RegistryProbe.h"
 

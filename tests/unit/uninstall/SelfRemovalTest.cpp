@@ -82,8 +82,9 @@ protected:
     }
 
     // Copies the probe into the uninstall folder and runs it to its end.
+    // workingFolder: where the uninstaller is started, as a client may choose.
     void RunUninstaller(const String& installDir, const wchar_t* subdir, const String& uninstaller,
-                        const String& capture)
+                        const String& capture, const String& workingFolder = String())
     {
         wchar_t self[MAX_PATH];
         GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -95,8 +96,9 @@ protected:
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process = {};
-        ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                   &startup, &process));
+        ASSERT_TRUE(CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                   workingFolder.IsEmpty() ? nullptr : workingFolder.DataW(), &startup,
+                                   &process));
         WaitForSingleObject(process.hThread, INFINITE);
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD code = 99;
@@ -141,6 +143,29 @@ TEST_F(SelfRemovalTest, UninstallerAndItsEmptiedFoldersGoAfterItEnded)
                                         "\" goto Repeat\r\nCHOICE /T 3 /D Y\r\nrd \"" + dir +
                                         "\\Uninstall\\Sub\"\r\nrd \"" + dir + "\\Uninstall\"\r\nrd \"" + dir +
                                         "\"\r\ndel \"" + bat + "\"\r\n");
+    EXPECT_TRUE(GoneWithin(installDir, 30)) << "installation folder left";
+    EXPECT_FALSE(Exists(uninstaller));
+    EXPECT_TRUE(GoneWithin(batch, 10)) << "batch file left";
+}
+
+// Percent signs, command characters and blanks in every path of the batch,
+// the temporary folder's included, and an uninstaller started with its own
+// folder as working folder: all of it goes.
+TEST_F(SelfRemovalTest, HostileNamesAndAWorkingFolderInsideStillGo)
+{
+    temp_ = In(L"temp 5%TMP% & x");
+    ASSERT_TRUE(CreateDirectoryW(temp_.DataW(), nullptr));
+    ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", temp_.DataW()));
+    ASSERT_TRUE(SetEnvironmentVariableW(L"TEMP", temp_.DataW()));
+    const String installDir = In(L"50%off & R^D (x) !';");
+    const String uninstallDir = CombineW(installDir, String(L"Un%TEMP%do"));
+    ASSERT_TRUE(CreateDirectoryW(installDir.DataW(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(uninstallDir.DataW(), nullptr));
+    const String uninstaller = CombineW(uninstallDir, String(L"un 100%.exe"));
+
+    RunUninstaller(installDir, L"Un%TEMP%do", uninstaller, In(L"captured.bat"), uninstallDir);
+
+    const String batch = CombineW(temp_, String(kSelfRemovalBatchName));
     EXPECT_TRUE(GoneWithin(installDir, 30)) << "installation folder left";
     EXPECT_FALSE(Exists(uninstaller));
     EXPECT_TRUE(GoneWithin(batch, 10)) << "batch file left";

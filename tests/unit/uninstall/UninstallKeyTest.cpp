@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/DateTime.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
-#include "engine/SequenceState.h"
-#include "engine/UninstallList.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "session/SequenceState.h"
+#include "session/UninstallList.h"
 #include "tests/unit/core/TestFolder.h"
 
 namespace {

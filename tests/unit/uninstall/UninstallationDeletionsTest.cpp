@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "core/Win32.h"
-#include "engine/SequenceState.h"
+#include "session/SequenceState.h"
+#include "tests/support/PendingList.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/HeldFile.h"
-#include "tests/support/PendingList.h"
 #include "uninstall/ConditionalDeletion.h"
 #include "uninstall/DeletionCondition.h"
 

@@ -1,20 +1,20 @@
 // The uninstaller program in the uninstall data folder: the image written
 // with the script's date, the copy of the running program, and the copy
 // that waits for the next start when the path is locked.
-#include "uninstall/UninstallerProgram.h"
 #include "uninstall/UninstallDataFolder.h"
+#include "uninstall/UninstallerProgram.h"
 
 #include <gtest/gtest.h>
 
 #include "core/Paths.h"
 #include "core/ProgramPath.h"
-#include "engine/ClosingMessage.h"
-#include "engine/InstallLog.h"
-#include "engine/InstallSettings.h"
+#include "session/ClosingMessage.h"
+#include "session/InstallLog.h"
+#include "session/InstallSettings.h"
+#include "tests/support/PendingList.h"
 #include "tests/unit/core/TestFolder.h"
 #include "tests/unit/uninstall/HeldFile.h"
 #include "tests/unit/uninstall/InstallationLogText.h"
-#include "tests/support/PendingList.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_F(UninstallerProgramTest, WithoutImageTheRunningProgramIsCopied)
     WriteUninstallerProgram(path, UninstallerImage());
     EXPECT_EQ(ReadFixture(path), ReadFixture(ProgramPath()));
     EXPECT_FALSE(HasFailures());
-    EXPECT_EQ(Installation().script.productFlags & kRestartNeededFlag, 0u);
+    EXPECT_EQ(Installation().script.productFlags & format::product_flag::RestartNeeded, 0u);
 }
 
 // The copy cannot replace a program that is running: a copy beside it is
@@ -125,7 +125,7 @@ TEST_F(LockedUninstallerTest, LockedPathIsReplacedAtTheNextStart)
         ASSERT_TRUE(running.IsHeld());
         WriteUninstallerProgram(path, UninstallerImage());
     }
-    EXPECT_NE(Installation().script.productFlags & kRestartNeededFlag, 0u);
+    EXPECT_NE(Installation().script.productFlags & format::product_flag::RestartNeeded, 0u);
     EXPECT_FALSE(HasFailures()) << StdNarrow(FailureSummary());
     text = log.Text();
 

@@ -1,0 +1,6 @@
+#pragma once
+#include <filesystem>
+
+// The folder of this program: the engine and the trial's helper are
+// installed beside it.
+std::filesystem::path programFolder();

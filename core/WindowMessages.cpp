@@ -1,0 +1,25 @@
+#include "core/WindowMessages.h"
+
+#include "core/Ticks.h"
+#include "core/Win32.h"
+
+void ProcessPendingMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void ProcessMessagesFor(unsigned long ms)
+{
+    const std::uint32_t start = GetTickCount();
+    for (;;) {
+        ProcessPendingMessages();
+        const std::uint32_t elapsed = ElapsedMs(start);
+        if (elapsed >= ms)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
+    }
+}

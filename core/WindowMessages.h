@@ -1,0 +1,7 @@
+// Keeping the main thread's windows alive between the steps of long work.
+#pragma once
+
+// Dispatches every window message waiting for this thread.
+void ProcessPendingMessages();
+// Waits the given time while dispatching every window message that arrives.
+void ProcessMessagesFor(unsigned long ms);

@@ -1,7 +1,0 @@
-#include "engine/InstallSettings.h"
-
-InstallSettings& Installation()
-{
-    static InstallSettings settings;
-    return settings;
-}

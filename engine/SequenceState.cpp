@@ -1,7 +1,0 @@
-#include "engine/SequenceState.h"
-
-SequenceState& Sequence()
-{
-    static SequenceState state;
-    return state;
-}

@@ -1,7 +1,0 @@
-#include "engine/StartupSettings.h"
-
-StartupSettings& Startup()
-{
-    static StartupSettings settings;
-    return settings;
-}

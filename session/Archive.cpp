@@ -1,0 +1,128 @@
+#include "session/Archive.h"
+
+#include "core/Fatal.h"
+#include "core/FileErrors.h"
+#include "format/PeLayout.h"
+#include "format/UninstallerImage.h"
+#include "session/CorruptInstaller.h"
+#include "session/StartupSettings.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Enough for the largest header the checks accept: PE offset 4096, an
+// optional header of 65535 bytes and 99 section entries.
+constexpr std::uint64_t kLargestHeaders =
+    format::kMaxPeOffset + format::kOptionalHeaderStart + 0xFFFF + 99 * format::kSectionEntrySize;
+
+[[noreturn]] void Fail(format::Code code, const format::ArchiveHeader& header)
+{
+    if (code == format::Code::NoInstallationData)
+        FatalError("This program performs installations and uninstallations.\r\n"
+                   "There is no installation data present.\r\n"
+                   "No uninstallation parameters were specified.\r\n\r\n"
+                   "You should not delete this program or execute it directly.");
+    if (code == format::Code::VersionMismatch) {
+        const char* title = Startup().engineTitle.Data();
+        FatalError("The installer version (31.0.5) does not match the version of %s (%s).  "
+                   "Close all applications and reinstall %s.",
+                   title, header.engineVersion.c_str(), title);
+    }
+    CorruptInstaller(format::number(code));
+}
+
+void Check(format::Code code, const format::ArchiveHeader& header)
+{
+    if (code != format::Code::Ok)
+        Fail(code, header);
+}
+
+std::uint32_t LoadU32(const std::uint8_t* at)
+{
+    std::uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+void SetupArchive::Open(const String& ownPath, const void* image)
+{
+    if (DWORD error = file_.Open(ownPath))
+        FatalErrorW(L"Error code 1: The installer could not open itself.\r\nFilename: %s\r\nError #%d: %s",
+                    ownPath.DataW(), static_cast<int>(error), SystemErrorTextW(error).DataW());
+
+    format::Bytes head(static_cast<std::size_t>(std::min(file_.Size(), kLargestHeaders)));
+    if (!file_.ReadAt(0, head.data(), head.size()))
+        head.clear();
+    Check(format::locateSetupSection(head, file_.Size(), section_), Header());
+    Check(reader_.open(MappedSection(image)), Header());
+}
+
+// The section's bytes in the mapped image, as far as the image reaches.
+format::ByteView SetupArchive::MappedSection(const void* image) const
+{
+    const auto* base = static_cast<const std::uint8_t*>(image);
+    const std::uint32_t peOffset = LoadU32(base + format::kPeOffsetField) & 0xFFFF;
+    const std::uint32_t imageSize = LoadU32(base + peOffset + format::kImageSizeField);
+    if (section_.virtualAddress >= imageSize)
+        return {};
+    return {base + section_.virtualAddress, std::min(section_.rawSize, imageSize - section_.virtualAddress)};
+}
+
+void SetupArchive::BuildUninstallerImage(std::uint64_t productFlags)
+{
+    const format::ArchiveHeader& header = Header();
+    uninstaller_ = UninstallerImage();
+    format::Bytes stub(section_.rawOffset);
+    if (!file_.ReadAt(0, stub.data(), stub.size()))
+        CorruptInstaller(format::number(format::Code::StubUnreadable));
+    if ((productFlags & format::product_flag::CheckStubChecksum) &&
+        format::stubChecksum(stub, section_) != header.stubChecksum)
+        CorruptInstaller(format::number(format::Code::StubChecksumMismatch));
+    if (!(header.productFlags2 & format::product_flag2::StripSetupSection)) {
+        uninstaller_.size = file_.Size();
+        return;
+    }
+    // Only the parts of the file around the section are read: the section
+    // itself may take most of the address space.
+    const std::uint64_t sectionEnd = std::uint64_t{section_.rawOffset} + section_.rawSize;
+    format::Bytes after(sectionEnd < file_.Size() ? static_cast<std::size_t>(file_.Size() - sectionEnd) : 0);
+    if (sectionEnd > file_.Size() || !file_.ReadAt(sectionEnd, after.data(), after.size()))
+        CorruptInstaller(format::number(format::Code::AfterSectionUnreadable));
+    Check(format::stripSetupSection(stub, after, section_, uninstaller_.strippedBytes), header);
+    uninstaller_.wholeOwnFile = false;
+    uninstaller_.size = uninstaller_.strippedBytes.size();
+}
+
+void SetupArchive::OpenDataArea(bool fromFile, bool compressed)
+{
+    const format::ArchiveHeader& header = Header();
+    if (!fromFile) {
+        Check(reader_.beginDataAreaInImage(compressed), header);
+        return;
+    }
+    Check(reader_.checkFileDataLength(file_.Size(), section_.rawOffset), header);
+    dataAreaInFile_.emplace(file_, reader_.fileDataStart(section_.rawOffset),
+                            static_cast<std::uint64_t>(header.dataAreaSize));
+    Check(reader_.beginDataArea(*dataAreaInFile_, compressed), header);
+}
+
+void SetupArchive::NextFileRecord(format::FileRecordFields& record, format::RecordContent& content,
+                                  bool whole)
+{
+    Check(reader_.nextFileRecord(record, content, whole), Header());
+}
+
+void SetupArchive::FinishDataArea()
+{
+    Check(reader_.finishDataArea(), Header());
+}
+
+SetupArchive& Archive()
+{
+    static SetupArchive archive;
+    return archive;
+}

@@ -1,0 +1,7 @@
+#include "session/InstallSettings.h"
+
+InstallSettings& Installation()
+{
+    static InstallSettings settings;
+    return settings;
+}

@@ -1,0 +1,7 @@
+#include "session/SequenceState.h"
+
+SequenceState& Sequence()
+{
+    static SequenceState state;
+    return state;
+}

@@ -1,0 +1,7 @@
+#include "session/StartupSettings.h"
+
+StartupSettings& Startup()
+{
+    static StartupSettings settings;
+    return settings;
+}

@@ -1,0 +1,7 @@
+#include "ui/BackgroundSettings.h"
+
+BackgroundSettings& Background()
+{
+    static BackgroundSettings settings;
+    return settings;
+}
