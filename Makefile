@@ -7,7 +7,7 @@ JOBS   ?= $(shell nproc)
 WIN    := build/win
 NATIVE := build/native
 
-.PHONY: all deps configure build test demo demo-gui format clean
+.PHONY: all deps configure build test test-large demo demo-gui bench format clean
 
 all: build
 
@@ -34,6 +34,11 @@ test: build
 	    [ -d $$prefix ] && WINEPREFIX=$(CURDIR)/$$prefix wineserver -k 2>/dev/null; \
 	  done; exit $$status
 
+# Large products under Wine (a 1 GiB file, about 2 GB of files): kept out of
+# make test for the disk space and time they take.
+test-large: build
+	@tests/large/run.py
+
 # Builds the demo product's installer and installs it under Wine, inside a
 # virtual display (the installer's background window needs one).
 demo: build
@@ -43,6 +48,14 @@ demo: build
 # picture of every page in build/demo-gui.
 demo-gui: build
 	@scripts/demo-gui.sh
+
+# Our installer against the NSIS peer and the limit, under Wine (not part of
+# make test). QUICK=1 runs a short series.
+bench: build
+	@scripts/install-deps.sh nsis
+	@cmake --build $(WIN) --target bench-limit bench-desktop -j $(JOBS)
+	@cmake --build $(NATIVE) --target bench-payload -j $(JOBS)
+	@bench/run.py $(if $(QUICK),--quick)
 
 # Applies the project's code style (.clang-format) to every C++ source.
 format:

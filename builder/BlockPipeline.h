@@ -3,7 +3,7 @@
 // the block size, the pieces are packed (deflated, enciphered) on all cores,
 // and the framed blocks go to the sink strictly in order. At most a few
 // pieces per core are in memory at any time.
-#include "builder/RunningChecksum.h"
+#include "format/RunningChecksum.h"
 
 #include "format/DataBlock.h"
 
@@ -39,7 +39,7 @@ private:
     Sink sink_;
     format::Bytes piece_;
     std::deque<std::future<format::Bytes>> inFlight_;
-    RunningChecksum checksum_;
+    format::RunningChecksum checksum_;
     size_t blocks_ = 0;
     bool failed_ = false;
 };

@@ -1,13 +1,14 @@
 #include "builder/BlockPipeline.h"
 #include "builder/InstallerWriter.h"
 #include "builder/InterruptCleanup.h"
-#include "builder/RunningChecksum.h"
 #include "builder/SigningStep.h"
+#include "format/RunningChecksum.h"
 
 #include "format/ArchiveHeader.h"
 #include "format/Checksum.h"
 #include "format/FileRecordCodec.h"
 #include "format/PeEditor.h"
+#include "format/PeLayout.h"
 #include "format/ScriptPayload.h"
 #include "format/ScriptWriter.h"
 #include "format/SectionLayout.h"
@@ -94,7 +95,7 @@ bool feedRecords(const BuildPlan& plan, BlockPipeline& pipeline, const FileProgr
         }
         if (!pipeline.feed(recordHead(file.record, file.size)))
             break;
-        RunningChecksum content;
+        format::RunningChecksum content;
         uint64_t left = file.size;
         while (left > 0) {
             size_t want = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
@@ -211,6 +212,13 @@ bool writeInstallerFile(const BuildPlan& plan, format::ByteView stub, const fs::
     const format::Bytes head =
         format::withAppendedSection(stub, placement, format::kSectionName, static_cast<uint32_t>(rawSize),
                                     static_cast<uint32_t>(layout.virtualSize));
+    const uint32_t imageSize = format::loadU32(head, placement.peOffset + format::kImageSizeField);
+    if (imageSize > format::kLargestLoadableImage) {
+        error = "the installer's image would take " + std::to_string(imageSize) +
+                " bytes of memory; the system's loader maps at most " +
+                std::to_string(format::kLargestLoadableImage) + " (compress more or split the product)";
+        return false;
+    }
     format::SetupSection section;
     section.peOffset = placement.peOffset;
     section.rawOffset = placement.rawOffset;

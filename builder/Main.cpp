@@ -9,7 +9,6 @@
 #include "builder/OutputCheck.h"
 #include "builder/ProgramFolder.h"
 #include "builder/ProjectLoader.h"
-#include "builder/SizeGuard.h"
 #include "builder/TerminalProgress.h"
 #include "builder/Trial.h"
 
@@ -159,7 +158,6 @@ int build(const BuildOptions& options)
         diagnostics.error("write-failed", error);
         return fail(options, diagnostics);
     }
-    warnAboutDataArea(statistics.dataAreaBytes, diagnostics);
     report(options, diagnostics);
 
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -1,6 +1,5 @@
 // The checks that need the whole project.
 #include "builder/ProjectSections.h"
-#include "builder/SizeGuard.h"
 #include "builder/TargetPaths.h"
 #include "builder/TextEncoding.h"
 
@@ -157,5 +156,4 @@ void checkProject(ProjectTable& root, LoadContext& context)
     checkInstallationPathLength(root, context);
     checkReferences(context);
     checkVersions(root, context);
-    warnAboutFileSizes(context.plan, context.diagnostics);
 }

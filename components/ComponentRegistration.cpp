@@ -79,7 +79,7 @@ void RegisterTypeLibraries(const Array<String>& libraries)
 
 }  // namespace
 
-void RegisterWrittenComponent(const format::FileRecord& record, const String& targetW)
+void RegisterWrittenComponent(const format::FileRecordFields& record, const String& targetW)
 {
     switch (record.kind) {
     case file_kind::Font:

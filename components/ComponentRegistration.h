@@ -9,7 +9,7 @@
 
 // After a file of the record has been written to targetW (wide): kinds 4,
 // 11 and 12 are registered at once; other kinds have nothing to do here.
-void RegisterWrittenComponent(const format::FileRecord& record, const String& targetW);
+void RegisterWrittenComponent(const format::FileRecordFields& record, const String& targetW);
 
 // After all files, in this order: with an uninstall record the shared-file
 // counts, the COM servers and type libraries of the installation lists,

@@ -18,6 +18,8 @@ constexpr int kNumberedNameAttempts = 10000;
 // Content plus String's two terminating bytes must fit a signed 32-bit size.
 constexpr std::int64_t kLargestLoadableFile = 0x7FFFFFFF - 2;
 
+// The drive list costs the system far more than an open does: it is asked
+// only when an open failed in a way a missing drive explains.
 bool DriveOfPathIsMissing(const String& wide)
 {
     wchar_t letter = wide.AtW(0);
@@ -36,12 +38,18 @@ bool HasReadOnlyAttribute(const String& wide)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
+// A file directly in a drive's root ("X:\\name"): Wine reports such a file
+// on a missing drive as a missing file, not as a missing path.
+bool IsInDriveRoot(const String& wide)
+{
+    return wide.AtW(1) == L':' && wide.AtW(2) == L'\\' && wide.FindCharW(L'\\', 3) < 0;
+}
+
 int FileErrorOfOpen(DWORD error, const String& wide, bool writeAccess)
 {
     switch (error) {
-    // Wine reports a missing drive as a missing file.
     case ERROR_FILE_NOT_FOUND:
-        return DriveOfPathIsMissing(wide) ? FileNoSuchDrive : FileNotFound;
+        return IsInDriveRoot(wide) && DriveOfPathIsMissing(wide) ? FileNoSuchDrive : FileNotFound;
     case ERROR_PATH_NOT_FOUND:
         return DriveOfPathIsMissing(wide) ? FileNoSuchDrive : FileDirectoryMissing;
     case ERROR_INVALID_DRIVE:

@@ -2,14 +2,10 @@
 
 #include "core/Fatal.h"
 
-#include <cxxabi.h>
-
-void ReportIndexOutOfRange(const std::type_info& elementType, const char* kind, int index, int count)
+void ReportIndexOutOfRange(std::string_view elementType, const char* kind, int index, int count)
 {
-    int status = 0;
-    char* readable = abi::__cxa_demangle(elementType.name(), nullptr, nullptr, &status);
-    const char* name = status == 0 && readable ? readable : elementType.name();
-    FatalError("Vector<%s%s>[%d]\r\nmax_index = %d", kind, name, index, count - 1);
+    FatalError("Vector<%s%.*s>[%d]\r\nmax_index = %d", kind, static_cast<int>(elementType.size()),
+               elementType.data(), index, count - 1);
 }
 
 void ReportUnsupportedOperation(int line)

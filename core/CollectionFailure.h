@@ -2,17 +2,27 @@
 // container does not support.
 #pragma once
 
+#include <string_view>
 #include <type_traits>
-#include <typeinfo>
 
 // "Vector<type>[index]\r\nmax_index = count - 1" through the fatal path; the
-// element type is spelt as the platform's type information names it, with
-// its kind in front ("class String").
-[[noreturn]] void ReportIndexOutOfRange(const std::type_info& elementType, const char* kind, int index,
-                                        int count);
+// element type is spelt as the compiler names it, with its kind in front
+// ("class String").
+[[noreturn]] void ReportIndexOutOfRange(std::string_view elementType, const char* kind, int index, int count);
 
 // The internal fatal error of the core module at the given line.
 [[noreturn]] void ReportUnsupportedOperation(int line);
+
+// The name of T as the compiler spells it in its description of this
+// function: "... TypeName() [with T = String; ...]".
+template <typename T>
+constexpr std::string_view TypeName()
+{
+    constexpr std::string_view function = __PRETTY_FUNCTION__;
+    constexpr std::string_view marker = "T = ";
+    constexpr size_t start = function.find(marker) + marker.size();
+    return function.substr(start, function.find_first_of(";]", start) - start);
+}
 
 template <typename T>
 [[noreturn]] void ReportIndexOutOfRange(int index, int count)
@@ -21,5 +31,5 @@ template <typename T>
                        : std::is_class_v<T> ? "class "
                        : std::is_enum_v<T>  ? "enum "
                                             : "";
-    ReportIndexOutOfRange(typeid(T), kind, index, count);
+    ReportIndexOutOfRange(TypeName<T>(), kind, index, count);
 }

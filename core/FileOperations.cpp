@@ -53,13 +53,17 @@ bool FileExists(const String& path)
     return FileExistsW(WidePath(path));
 }
 
+// Asked of the attributes rather than by opening the file: the answer is the
+// same (a file that is locked or that we may not open exists), without the
+// cost of a handle.
 bool FileExistsW(const String& path)
 {
-    BlockFile probe;
-    int code = probe.Open(path, BlockFile::OpenExisting | BlockFile::NoRead | BlockFile::NoWrite |
-                                    BlockFile::ShareRead | BlockFile::ShareWrite | BlockFile::CloseAfterOpen |
-                                    BlockFile::WideName);
-    return code == FileOk || code == FileLocked || code == FileAccessDenied;
+    if (path.IsEmpty())
+        return false;
+    if (GetFileAttributesW(path.DataW()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED;
 }
 
 bool DirectoryExists(const String& path)

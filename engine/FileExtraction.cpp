@@ -40,13 +40,17 @@ void ExtractFiles()
     SetProgress(kCheckedProgress);
     RunConditionalDeletions();
     SetProgress(kDeletionsDoneProgress);
+    // Long records stream their content into the file, unless every file
+    // is read back against its content.
+    const bool wholeRecords = (settings.script.productFlags & format::product_flag::VerifyWrittenFiles) != 0;
     const int fileCount = archive.Header().fileCount;
+    format::FileRecordFields record;
+    format::RecordContent content;
     for (int index = 0; index < fileCount; ++index) {
-        format::FileRecord record;
         if (archive.NextRecordNeedsBlock())
             SetStatus(kReadingBlockStatus);
-        archive.NextFileRecord(record);
-        InstallFileRecord(record, index, fileCount);
+        archive.NextFileRecord(record, content, wholeRecords);
+        InstallFileRecord(record, content, index, fileCount);
     }
     archive.FinishDataArea();
     SetProgress(kFilesDoneProgress);

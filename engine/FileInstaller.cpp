@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int kKindOutsideTable = 110;
+constexpr double kInstalledFilesLoad = 2.0;    // entries per bucket before it grows
+constexpr double kInstalledFilesGrowth = 2.0;  // buckets per entry after
 constexpr int kDirectoryNotCreatedText = 25;
 constexpr int kUtf8CodePage = 65001;
 constexpr int kFirstFileProgress = 28;
@@ -34,18 +36,18 @@ constexpr int kInstallingStatus = 54;
 constexpr char kUnnamedOnStatusLine[] = "b/0@+";
 
 // The record's file name under the narrow-text convention.
-String RecordFileName(const format::FileRecord& record)
+String RecordFileName(const format::FileRecordFields& record)
 {
     return NarrowPath(FileNamePartW(WidePath(Narrow(record.name))));
 }
 
-void AddFont(const format::FileRecord& record)
+void AddFont(const format::FileRecordFields& record)
 {
     InstallationLists().productFonts.AppendFormat("\"%s\" \"%s\" ", record.label.c_str(),
                                                   RecordFileName(record).Data());
 }
 
-void AddSharedFile(const format::FileRecord& record, const String& target)
+void AddSharedFile(const format::FileRecordFields& record, const String& target)
 {
     FileInstallationLists& lists = InstallationLists();
     String entry = NarrowPath(target);
@@ -62,7 +64,7 @@ void AddSharedFile(const format::FileRecord& record, const String& target)
         lists.typeLibraries.AddCopy(target);
 }
 
-void AddShortcut(const format::FileRecord& record, const String& target)
+void AddShortcut(const format::FileRecordFields& record, const String& target)
 {
     ShortcutEntry shortcut;
     shortcut.desktop = (record.fileFlags & file_flag::Desktop) != 0;
@@ -121,7 +123,7 @@ bool CreateTargetDirectory(const String& directory, const String& target)
     return false;
 }
 
-void ShowOnStatusLine(const format::FileRecord& record, const String& target)
+void ShowOnStatusLine(const format::FileRecordFields& record, const String& target)
 {
     if ((Installation().script.productFlags & format::product_flag::NoPathsOnStatusLine) ||
         record.name == kUnnamedOnStatusLine)
@@ -130,7 +132,7 @@ void ShowOnStatusLine(const format::FileRecord& record, const String& target)
         SetStatusText(target);
 }
 
-void AfterWriting(const format::FileRecord& record, const String& target)
+void AfterWriting(const format::FileRecordFields& record, const String& target)
 {
     if (Installation().script.productFlags & format::product_flag::DetailedLog) {
         String detail = AnsiOfWide(FileNamePartW(WidePath(Narrow(record.name))));
@@ -144,12 +146,17 @@ void AfterWriting(const format::FileRecord& record, const String& target)
     RegisterWrittenComponent(record, target);
     String key = target;
     key.ToLowerW();
-    InstallationLists().installedFiles.Set(key, true);
+    // The set grows with the product: its buckets follow, so that a product
+    // of many files does not look each one up along one long chain.
+    List<String, bool>& installed = InstallationLists().installedFiles;
+    installed.Set(key, true);
+    installed.GrowIfLoaded(kInstalledFilesLoad, kInstalledFilesGrowth);
 }
 
 }  // namespace
 
-void InstallFileRecord(const format::FileRecord& record, int index, int count)
+void InstallFileRecord(const format::FileRecordFields& record, format::RecordContent& content, int index,
+                       int count)
 {
     SetProgress(kFirstFileProgress + kFilesProgressSpan * index / count);
     RestartStatusTimer();
@@ -185,7 +192,6 @@ void InstallFileRecord(const format::FileRecord& record, int index, int count)
     RecordTargetForUninstall(record, target.path);
 
     bool waitsForRestart = false;
-    if (WriteFileContent(target.path, record.content.data(), static_cast<int>(record.content.size()),
-                         record.dateTime, record.attributes, exists, waitsForRestart))
+    if (WriteFileContent(target.path, content, record.dateTime, record.attributes, exists, waitsForRestart))
         AfterWriting(record, target.path);
 }

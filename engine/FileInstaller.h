@@ -4,10 +4,13 @@
 #pragma once
 
 #include "format/FileRecord.h"
+#include "format/RecordStream.h"
 
 // `install file record`. A kind outside the kind table is the
 // corrupt-installer error 110; a file that cannot be installed is recorded
-// in the failure summary and the installation goes on. `index` counts the
-// records before this one, of `count` in the archive: the progress bar
-// goes from 28 % to 90 % over them.
-void InstallFileRecord(const format::FileRecord& record, int index, int count);
+// in the failure summary and the installation goes on. Streamed content
+// that the record does not write is left to the archive, which checks it
+// before the next record. `index` counts the records before this one, of
+// `count` in the archive: the progress bar goes from 28 % to 90 % over them.
+void InstallFileRecord(const format::FileRecordFields& record, format::RecordContent& content, int index,
+                       int count);

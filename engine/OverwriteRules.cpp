@@ -19,14 +19,14 @@ void LogTarget(const String& target, const char* text)
     LogText(line.Data());
 }
 
-bool NotInstalled(const format::FileRecord& record, const String& target, const char* reason)
+bool NotInstalled(const format::FileRecordFields& record, const String& target, const char* reason)
 {
     RecordTargetForUninstall(record, target);
     LogTarget(target, reason);
     return false;
 }
 
-bool ReplacesByDate(const format::FileRecord& record, const String& target)
+bool ReplacesByDate(const format::FileRecordFields& record, const String& target)
 {
     format::DateFields existing;
     if (!IsValidRecordDate(record.dateTime) || !ReadLastWriteDate(target, existing) ||
@@ -38,7 +38,7 @@ bool ReplacesByDate(const format::FileRecord& record, const String& target)
     return false;
 }
 
-bool ReplacesByVersionAndDate(const format::FileRecord& record, const String& target)
+bool ReplacesByVersionAndDate(const format::FileRecordFields& record, const String& target)
 {
     String reasons;
     const String label(record.label.data(), static_cast<int>(record.label.size()));
@@ -83,7 +83,7 @@ bool ReplacesByVersionAndDate(const format::FileRecord& record, const String& ta
 
 }  // namespace
 
-bool OverwriteRuleAllows(const format::FileRecord& record, const String& target, bool exists)
+bool OverwriteRuleAllows(const format::FileRecordFields& record, const String& target, bool exists)
 {
     switch (record.fileFlags & file_flag::OverwriteRuleMask) {
     case overwrite_rule::Skip:
@@ -107,7 +107,7 @@ bool OverwriteRuleAllows(const format::FileRecord& record, const String& target,
     }
 }
 
-bool ReplacesExistingFile(const format::FileRecord& record, const String& target)
+bool ReplacesExistingFile(const format::FileRecordFields& record, const String& target)
 {
     if (record.kind == file_kind::Shared || record.kind == file_kind::Font)
         return ReplacesByDate(record, target);

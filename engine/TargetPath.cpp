@@ -40,7 +40,7 @@ String KindBaseFolder(std::uint32_t kind)
     }
 }
 
-String FromTargetFolder(const format::FileRecord& record, String folder, const String& name)
+String FromTargetFolder(const format::FileRecordFields& record, String folder, const String& name)
 {
     ExpandVariablesW(folder);
     const int length = folder.LengthW();
@@ -54,7 +54,7 @@ String FromTargetFolder(const format::FileRecord& record, String folder, const S
 
 }  // namespace
 
-FileTarget TargetPathOf(const format::FileRecord& record)
+FileTarget TargetPathOf(const format::FileRecordFields& record)
 {
     String name = Wide(record.name);
     String folder = Wide(record.targetFolder);

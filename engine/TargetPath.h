@@ -14,4 +14,4 @@ struct FileTarget {
     bool inKindBaseFolder = false;
 };
 
-FileTarget TargetPathOf(const format::FileRecord& record);
+FileTarget TargetPathOf(const format::FileRecordFields& record);

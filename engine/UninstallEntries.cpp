@@ -7,7 +7,7 @@
 
 namespace {
 
-bool Kept(const format::FileRecord& record)
+bool Kept(const format::FileRecordFields& record)
 {
     return (record.fileFlags & file_flag::KeepAtUninstall) != 0;
 }
@@ -24,7 +24,7 @@ bool InsideInstallationDirectory(const String& directory)
 
 }  // namespace
 
-void RecordTargetForUninstall(const format::FileRecord& record, const String& target)
+void RecordTargetForUninstall(const format::FileRecordFields& record, const String& target)
 {
     if (Kept(record) || !IsInstallationDirectoryKind(record.kind))
         return;
@@ -36,7 +36,7 @@ void RecordTargetForUninstall(const format::FileRecord& record, const String& ta
     RecordFileListItem(target, FileListItem::File);
 }
 
-void RecordDirectoryForUninstall(const format::FileRecord& record, const String& directory)
+void RecordDirectoryForUninstall(const format::FileRecordFields& record, const String& directory)
 {
     if (Kept(record) || !(IsInstallationDirectoryKind(record.kind) || record.kind == file_kind::Shared))
         return;

@@ -6,7 +6,7 @@
 
 // A target (wide) of an installation-directory kind without the keep flag;
 // its directory too when it lies inside the installation directory.
-void RecordTargetForUninstall(const format::FileRecord& record, const String& target);
+void RecordTargetForUninstall(const format::FileRecordFields& record, const String& target);
 // A directory (wide) created for a record of an installation-directory kind
 // or of the shared kind, without the keep flag.
-void RecordDirectoryForUninstall(const format::FileRecord& record, const String& directory);
+void RecordDirectoryForUninstall(const format::FileRecordFields& record, const String& directory);

@@ -13,6 +13,7 @@ Code ArchiveReader::open(ByteView archive)
     cipher_.reset();
     script_.clear();
     records_.reset();
+    memoryDataArea_.reset();
     ByteReader reader(archive);
     if (Code code = readArchiveHeader(reader, header_); code != Code::Ok)
         return code;
@@ -32,7 +33,7 @@ Code ArchiveReader::beginDataAreaInImage(bool compressed)
     const int64_t inArchive = static_cast<int64_t>(header_.archiveSize) - static_cast<int64_t>(dataOffset_);
     if (inArchive != header_.dataAreaSize || static_cast<size_t>(inArchive) > archive_.size() - dataOffset_)
         return Code::DataAreaLengthMismatch;
-    return beginDataArea(archive_.subspan(dataOffset_, static_cast<size_t>(inArchive)), compressed);
+    return beginDataAreaInMemory(archive_.subspan(dataOffset_, static_cast<size_t>(inArchive)), compressed);
 }
 
 Code ArchiveReader::checkFileDataLength(uint64_t fileSize, uint32_t rawOffset) const
@@ -43,17 +44,30 @@ Code ArchiveReader::checkFileDataLength(uint64_t fileSize, uint32_t rawOffset) c
 
 Code ArchiveReader::beginDataAreaInFile(ByteView dataArea, bool compressed)
 {
-    if (dataArea.size() != static_cast<size_t>(header_.dataAreaSize))
-        return Code::DataAreaLengthMismatch;
-    return beginDataArea(dataArea, compressed);
+    return beginDataAreaInMemory(dataArea, compressed);
 }
 
-Code ArchiveReader::beginDataArea(ByteView dataArea, bool compressed)
+Code ArchiveReader::beginDataAreaInMemory(ByteView dataArea, bool compressed)
 {
-    if (checksum(dataArea) != header_.dataAreaChecksum)
+    records_.reset();
+    memoryDataArea_.emplace(dataArea);
+    return beginDataArea(*memoryDataArea_, compressed);
+}
+
+Code ArchiveReader::beginDataArea(DataAreaSource& source, bool compressed)
+{
+    records_.reset();
+    if (source.remaining() != static_cast<uint64_t>(header_.dataAreaSize))
+        return Code::DataAreaLengthMismatch;
+    if (source.checksum() != header_.dataAreaChecksum)
         return Code::DataAreaChecksumMismatch;
-    records_.emplace(dataArea, header_.contentSizes, BlockCoding{compressed, cipher_ ? &*cipher_ : nullptr});
+    records_.emplace(source, header_.contentSizes, BlockCoding{compressed, cipher_ ? &*cipher_ : nullptr});
     return Code::Ok;
+}
+
+Code ArchiveReader::nextFileRecord(FileRecordFields& fields, RecordContent& content, bool whole)
+{
+    return records_->next(fields, content, whole);
 }
 
 Code ArchiveReader::nextFileRecord(FileRecord& record)
@@ -61,7 +75,7 @@ Code ArchiveReader::nextFileRecord(FileRecord& record)
     return records_->next(record);
 }
 
-Code ArchiveReader::finishDataArea() const
+Code ArchiveReader::finishDataArea()
 {
     return records_->finish();
 }

@@ -6,6 +6,7 @@
 #include "format/Blowfish.h"
 #include "format/Bytes.h"
 #include "format/Codes.h"
+#include "format/DataAreaSource.h"
 #include "format/FileRecord.h"
 #include "format/RecordStream.h"
 
@@ -43,19 +44,26 @@ public:
     uint64_t fileDataStart(uint32_t rawOffset) const { return uint64_t{rawOffset} + dataOffset_; }
     Code checkFileDataLength(uint64_t fileSize, uint32_t rawOffset) const;
     Code beginDataAreaInFile(ByteView dataArea, bool compressed);
+    // The data area read from the file piece by piece (the engine): 46 unless
+    // the source holds the data area size, then 55. The source must outlive
+    // the reader's use of the data area.
+    Code beginDataArea(DataAreaSource& source, bool compressed);
 
-    Code nextFileRecord(FileRecord& record);  // see RecordStream::next
+    // See RecordStream::next.
+    Code nextFileRecord(FileRecordFields& fields, RecordContent& content, bool whole);
+    Code nextFileRecord(FileRecord& record);
     bool nextRecordNeedsBlock() const { return records_->blockNeeded(); }
-    Code finishDataArea() const;  // 80, 83
+    Code finishDataArea();  // 80, 83
 
 private:
-    Code beginDataArea(ByteView dataArea, bool compressed);
+    Code beginDataAreaInMemory(ByteView dataArea, bool compressed);
 
     ByteView archive_;
     ArchiveHeader header_;
     std::optional<Blowfish> cipher_;
     Bytes script_;
     size_t dataOffset_ = 0;
+    std::optional<MemoryDataArea> memoryDataArea_;
     std::optional<RecordStream> records_;
 };
 

@@ -10,4 +10,8 @@ constexpr uint32_t kChecksumSeed = 0x79E2BC9D;
 
 uint32_t checksum(ByteView bytes);
 
+// The sum of the complete little-endian 32-bit words of `bytes` (modulo
+// 2^32), without seed, tail bytes or length.
+uint32_t sumOfWords(ByteView bytes);
+
 }  // namespace format

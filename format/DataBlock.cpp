@@ -5,29 +5,18 @@
 
 namespace format {
 
-Bytes encodeBlockPiece(ByteView piece, bool compressed, int level)
+Code unpackBlock(ByteView stored, const BlockCoding& coding, Bytes& out)
 {
-    return compressed ? deflateBytes(piece, level) : Bytes(piece.begin(), piece.end());
-}
-
-Bytes sealBlock(Bytes encoded, const Blowfish* cipher)
-{
-    return cipher ? encipherBuffer(*cipher, encoded) : encoded;
-}
-
-Code unpackBlock(ByteView stored, const BlockCoding& coding, Bytes& piece)
-{
-    Bytes plain =
-        coding.cipher ? decipherBuffer(*coding.cipher, stored) : Bytes(stored.begin(), stored.end());
+    Bytes deciphered;
+    if (coding.cipher) {
+        deciphered = decipherBuffer(*coding.cipher, stored);
+        stored = deciphered;
+    }
     if (!coding.compressed) {
-        piece = std::move(plain);
+        out.insert(out.end(), stored.begin(), stored.end());
         return Code::Ok;
     }
-    std::optional<Bytes> inflated = inflateBytes(plain);
-    if (!inflated)
-        return Code::BlockNotInflatable;
-    piece = std::move(*inflated);
-    return Code::Ok;
+    return inflateAppend(stored, out) ? Code::Ok : Code::BlockNotInflatable;
 }
 
 }  // namespace format

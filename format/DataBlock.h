@@ -20,7 +20,8 @@ struct BlockCoding {
 Bytes encodeBlockPiece(ByteView piece, bool compressed, int level);
 Bytes sealBlock(Bytes encoded, const Blowfish* cipher);
 
-// Code 60 when the stored bytes do not inflate.
-Code unpackBlock(ByteView stored, const BlockCoding& coding, Bytes& piece);
+// Deciphers and inflates the stored bytes, appending the piece of the record
+// stream to `out`. Code 60 when they do not inflate.
+Code unpackBlock(ByteView stored, const BlockCoding& coding, Bytes& out);
 
 }  // namespace format

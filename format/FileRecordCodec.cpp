@@ -1,37 +1,57 @@
 #include "format/FileRecordCodec.h"
 
-#include "format/ByteReader.h"
 #include "format/Checksum.h"
 
 namespace format {
 
-Code parseFileRecord(ByteView recordBytes, int32_t contentSize, FileRecord& record)
+Code readFileRecordFields(ByteReader& reader, FileRecordFields& fields)
 {
-    ByteReader reader(recordBytes);
-    record.name = reader.text();
-    if (record.name.empty())
+    fields.name = reader.text();
+    if (fields.name.empty())
         return Code::RecordWithoutName;
-    record.kind = reader.u32();
-    record.fileFlags = reader.u32();
-    record.attributes = reader.u32();
-    record.dateTime = reader.date();
-    record.label = reader.text();
-    record.shortcutIcon = record.hasShortcutIcon() ? reader.text() : std::string();
-    record.shortcutArguments = reader.text();
-    record.targetFolder = reader.text();
-    record.shortcutWorkingDirectory = reader.text();
-    record.kindParameter = record.hasKindParameter() ? reader.u32() : 0;
+    fields.kind = reader.u32();
+    fields.fileFlags = reader.u32();
+    fields.attributes = reader.u32();
+    fields.dateTime = reader.date();
+    fields.label = reader.text();
+    fields.shortcutIcon = fields.hasShortcutIcon() ? reader.text() : std::string();
+    fields.shortcutArguments = reader.text();
+    fields.targetFolder = reader.text();
+    fields.shortcutWorkingDirectory = reader.text();
+    fields.kindParameter = fields.hasKindParameter() ? reader.u32() : 0;
+    return Code::Ok;
+}
 
+Code checkContentSize(int32_t contentSize)
+{
     if (contentSize < 0)
         return Code::RecordContentSizeNegative;
     if (contentSize > kMaxContentSize)
         return Code::RecordContentSizeTooLarge;
+    return Code::Ok;
+}
+
+Code parseFileRecord(ByteView recordBytes, int32_t contentSize, FileRecordFields& fields, ByteView& content)
+{
+    ByteReader reader(recordBytes);
+    if (Code code = readFileRecordFields(reader, fields); code != Code::Ok)
+        return code;
+    if (Code code = checkContentSize(contentSize); code != Code::Ok)
+        return code;
     if (static_cast<size_t>(contentSize) > reader.remaining())
         return Code::ContentChecksumMismatch;
-    record.content = reader.bytes(static_cast<size_t>(contentSize));
-    if (reader.u32() != checksum(record.content))
+    content = reader.view(static_cast<size_t>(contentSize));
+    if (reader.u32() != checksum(content))
         return Code::ContentChecksumMismatch;
     return Code::Ok;
+}
+
+Code parseFileRecord(ByteView recordBytes, int32_t contentSize, FileRecord& record)
+{
+    ByteView content;
+    const Code code = parseFileRecord(recordBytes, contentSize, record, content);
+    record.content.assign(content.begin(), content.end());
+    return code;
 }
 
 void writeFileRecordFields(ByteWriter& writer, const FileRecord& record, uint32_t contentChecksum)

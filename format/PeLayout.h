@@ -28,6 +28,11 @@ constexpr uint32_t kSectionRawOffsetField = 20;
 constexpr uint32_t kSectionCharacteristicsField = 36;
 constexpr uint32_t kInitializedReadableData = 0x40000040;
 
+// The largest image the system's loader maps, as measured under Wine: at
+// the base 0x400000 an image must end below Wine's own loader at 0x7D000000
+// (0x7CC00000 bytes load, one page more does not).
+constexpr uint32_t kLargestLoadableImage = 0x7CC00000;
+
 constexpr uint32_t sectionTableOffset(uint32_t peOffset, uint16_t optionalHeaderSize)
 {
     return peOffset + kOptionalHeaderStart + optionalHeaderSize;

@@ -1,68 +1,182 @@
 #include "format/RecordStream.h"
 
+#include "format/ByteReader.h"
 #include "format/ByteWriter.h"
 #include "format/Checksum.h"
 #include "format/FileRecordCodec.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace format {
 
-RecordStream::RecordStream(ByteView dataArea, const std::vector<int32_t>& contentSizes, BlockCoding coding)
-    : blocks_(dataArea), contentSizes_(contentSizes), coding_(coding)
+Code RecordContent::read(const Sink& sink)
 {
+    if (whole()) {
+        sink(bytes_);
+        return Code::Ok;
+    }
+    return stream_->streamContent(&sink);
 }
 
-bool RecordStream::completeRecordBuffered(uint32_t& length) const
+RecordStream::RecordStream(DataAreaSource& source, const std::vector<int32_t>& contentSizes,
+                           BlockCoding coding)
+    : source_(source), contentSizes_(contentSizes), coding_(coding)
 {
-    const size_t available = buffered_.size() - consumed_;
-    if (available < 4)
-        return false;
-    length = loadU32(buffered_, consumed_);
-    return available - 4 >= length;
 }
 
 Code RecordStream::readBlock()
 {
-    const int32_t length = blocks_.i32();
-    const uint32_t expected = blocks_.u32();
+    ByteReader frame(source_.take(static_cast<size_t>(std::min<uint64_t>(8, source_.remaining()))));
+    const int32_t length = frame.i32();
+    const uint32_t expected = frame.u32();
     if (length <= 0)
         return Code::BlockLengthNotPositive;
-    if (static_cast<size_t>(length) > blocks_.remaining())
+    if (static_cast<uint64_t>(length) > source_.remaining())
         return Code::BlockLongerThanRest;
-    ByteView stored = blocks_.view(static_cast<size_t>(length));
+    const ByteView stored = source_.take(static_cast<size_t>(length));
     if (checksum(stored) != expected)
         return Code::BlockChecksumMismatch;
-    Bytes piece;
-    if (Code code = unpackBlock(stored, coding_, piece); code != Code::Ok)
-        return code;
-    buffered_.erase(buffered_.begin(), buffered_.begin() + static_cast<ptrdiff_t>(consumed_));
+    if (consumed_ == buffered_.size())
+        buffered_.clear();
+    else
+        buffered_.erase(buffered_.begin(), buffered_.begin() + static_cast<ptrdiff_t>(consumed_));
     consumed_ = 0;
-    buffered_.insert(buffered_.end(), piece.begin(), piece.end());
-    return Code::Ok;
+    return unpackBlock(stored, coding_, buffered_);
 }
 
+// Content of a streamed record still unread comes first; then the length
+// word and, for a record read whole, all of it.
 bool RecordStream::blockNeeded() const
 {
-    uint32_t length = 0;
-    return !completeRecordBuffered(length);
+    const uint64_t pendingBytes = pending_ ? contentLeft_ + trailerLeft_ : 0;
+    if (available() < pendingBytes + 4)
+        return true;
+    const uint32_t length = loadU32(buffered_, consumed_ + static_cast<size_t>(pendingBytes));
+    return available() - pendingBytes - 4 < length;
+}
+
+Code RecordStream::next(FileRecordFields& fields, RecordContent& content, bool whole)
+{
+    if (Code code = readPendingContent(); code != Code::Ok)
+        return code;
+    content = RecordContent();
+    if (recordIndex_ >= contentSizes_.size())
+        return Code::RecordStreamBytesLeft;
+    while (available() < 4) {
+        if (Code code = readBlock(); code != Code::Ok)
+            return code;
+    }
+    const uint32_t length = loadU32(buffered_, consumed_);
+    const int32_t contentSize = contentSizes_[recordIndex_++];
+    if (whole || length <= kLargestWholeRecord || available() - 4 >= length)
+        return nextWhole(length, contentSize, fields, content);
+    return startStreamed(length, contentSize, fields, content);
 }
 
 Code RecordStream::next(FileRecord& record)
 {
-    if (recordIndex_ >= contentSizes_.size())
-        return Code::RecordStreamBytesLeft;
-    uint32_t length = 0;
-    while (!completeRecordBuffered(length)) {
+    RecordContent content;
+    const Code code = next(record, content, true);
+    record.content.assign(content.bytes().begin(), content.bytes().end());
+    return code;
+}
+
+Code RecordStream::nextWhole(uint32_t length, int32_t contentSize, FileRecordFields& fields,
+                             RecordContent& content)
+{
+    while (available() - 4 < length) {
         if (Code code = readBlock(); code != Code::Ok)
             return code;
     }
-    ByteView recordBytes = ByteView(buffered_).subspan(consumed_ + 4, length);
+    const ByteView recordBytes = ByteView(buffered_).subspan(consumed_ + 4, length);
     consumed_ += 4 + static_cast<size_t>(length);
-    return parseFileRecord(recordBytes, contentSizes_[recordIndex_++], record);
+    ByteView bytes;
+    const Code code = parseFileRecord(recordBytes, contentSize, fields, bytes);
+    content = RecordContent(bytes);
+    return code;
 }
 
-Code RecordStream::finish() const
+Code RecordStream::startStreamed(uint32_t length, int32_t contentSize, FileRecordFields& fields,
+                                 RecordContent& content)
 {
-    if (blocks_.remaining() != 0)
+    size_t fieldsLength = 0;
+    for (;;) {
+        ByteReader reader(ByteView(buffered_).subspan(consumed_ + 4));
+        const Code code = readFileRecordFields(reader, fields);
+        if (!reader.overran()) {
+            if (code != Code::Ok)
+                return code;
+            fieldsLength = reader.position();
+            break;
+        }
+        if (Code block = readBlock(); block != Code::Ok)
+            return block;
+        if (available() - 4 >= length)
+            return nextWhole(length, contentSize, fields, content);
+    }
+    if (Code code = checkContentSize(contentSize); code != Code::Ok)
+        return code;
+    if (static_cast<uint64_t>(contentSize) > length - fieldsLength)
+        return Code::ContentChecksumMismatch;
+    consumed_ += 4 + fieldsLength;
+    contentLeft_ = static_cast<uint64_t>(contentSize);
+    trailerLeft_ = length - fieldsLength - contentLeft_;
+    storedChecksum_ = 0;
+    storedChecksumBytes_ = 0;
+    contentChecksum_ = RunningChecksum();
+    pending_ = true;
+    content.stream_ = this;
+    content.size_ = contentLeft_;
+    return Code::Ok;
+}
+
+Code RecordStream::streamContent(const RecordContent::Sink* sink)
+{
+    if (!pending_)
+        std::abort();  // streamed content is read once
+    pending_ = false;
+    while (contentLeft_ > 0) {
+        if (available() == 0) {
+            if (Code code = readBlock(); code != Code::Ok)
+                return code;
+            continue;
+        }
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(available(), contentLeft_));
+        const ByteView piece = ByteView(buffered_).subspan(consumed_, count);
+        contentChecksum_.add(piece);
+        if (sink)
+            (*sink)(piece);
+        consumed_ += count;
+        contentLeft_ -= count;
+    }
+    // The stored checksum, as far as the record holds it (missing bytes
+    // count as zero), then whatever else the record's length covers.
+    while (trailerLeft_ > 0) {
+        if (available() == 0) {
+            if (Code code = readBlock(); code != Code::Ok)
+                return code;
+            continue;
+        }
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(available(), trailerLeft_));
+        for (size_t i = 0; i < count && storedChecksumBytes_ < 4; ++i, ++storedChecksumBytes_)
+            storedChecksum_ |= static_cast<uint32_t>(buffered_[consumed_ + i]) << (8 * storedChecksumBytes_);
+        consumed_ += count;
+        trailerLeft_ -= count;
+    }
+    return contentChecksum_.value() == storedChecksum_ ? Code::Ok : Code::ContentChecksumMismatch;
+}
+
+Code RecordStream::readPendingContent()
+{
+    return pending_ ? streamContent(nullptr) : Code::Ok;
+}
+
+Code RecordStream::finish()
+{
+    if (Code code = readPendingContent(); code != Code::Ok)
+        return code;
+    if (source_.remaining() != 0)
         return Code::DataAreaBytesLeft;
     if (consumed_ != buffered_.size())
         return Code::RecordStreamBytesLeft;

@@ -6,59 +6,47 @@
 
 namespace format {
 
-Bytes deflateBytes(ByteView plain, int level)
+std::optional<Bytes> inflateBytes(ByteView stored)
 {
-    z_stream stream{};
-    deflateInit(&stream, level);
-    Bytes stored;
-    uint8_t piece[kZlibPiece];
-    size_t offset = 0;
-    int flush = Z_NO_FLUSH;
-    do {
-        const size_t inputSize = std::min(kZlibPiece, plain.size() - offset);
-        stream.next_in = const_cast<Bytef*>(plain.data() + offset);
-        stream.avail_in = static_cast<uInt>(inputSize);
-        offset += inputSize;
-        flush = offset == plain.size() ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            stream.next_out = piece;
-            stream.avail_out = sizeof piece;
-            deflate(&stream, flush);
-            stored.insert(stored.end(), piece, piece + (sizeof piece - stream.avail_out));
-        } while (stream.avail_out == 0);
-    } while (flush != Z_FINISH);
-    deflateEnd(&stream);
-    return stored;
+    Bytes plain;
+    if (!inflateAppend(stored, plain))
+        return std::nullopt;
+    return plain;
 }
 
-std::optional<Bytes> inflateBytes(ByteView stored)
+bool inflateAppend(ByteView stored, Bytes& out)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
-        return std::nullopt;
-    Bytes plain;
-    uint8_t piece[kZlibPiece];
+        return false;
+    // zlib writes straight into `out`, which grows ahead of it.
+    size_t produced = out.size();
     size_t offset = 0;
     int status = Z_OK;
-    while (offset < stored.size() && status != Z_STREAM_END) {
+    bool failed = false;
+    while (offset < stored.size() && status != Z_STREAM_END && !failed) {
         const size_t inputSize = std::min(kZlibPiece, stored.size() - offset);
         stream.next_in = const_cast<Bytef*>(stored.data() + offset);
         stream.avail_in = static_cast<uInt>(inputSize);
         do {
-            stream.next_out = piece;
-            stream.avail_out = sizeof piece;
+            if (out.size() - produced < kZlibPiece)
+                out.resize(std::max({produced + kZlibPiece, out.capacity(), out.size() + out.size() / 2}));
+            const size_t room = std::min<size_t>(out.size() - produced, 1u << 30);
+            stream.next_out = out.data() + produced;
+            stream.avail_out = static_cast<uInt>(room);
             status = inflate(&stream, Z_NO_FLUSH);
             if (status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR ||
                 status == Z_STREAM_ERROR) {
-                inflateEnd(&stream);
-                return std::nullopt;
+                failed = true;
+                break;
             }
-            plain.insert(plain.end(), piece, piece + (sizeof piece - stream.avail_out));
+            produced += room - stream.avail_out;
         } while (stream.avail_out == 0 && status != Z_STREAM_END);
         offset += inputSize - stream.avail_in;
     }
     inflateEnd(&stream);
-    return plain;
+    out.resize(produced);
+    return !failed;
 }
 
 }  // namespace format

@@ -16,4 +16,8 @@ Bytes deflateBytes(ByteView plain, int level);
 // held, for the checksums that follow to judge.
 std::optional<Bytes> inflateBytes(ByteView stored);
 
+// The same, appending the inflated bytes to `out` (false on an error that
+// zlib reports, with what came before it appended).
+bool inflateAppend(ByteView stored, Bytes& out);
+
 }  // namespace format

@@ -36,8 +36,8 @@ HRESULT WriteLink(const String& path, const String& target, const String& argume
                   const String& icon, int flags)
 {
     IShellLinkW* link = nullptr;
-    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                      reinterpret_cast<void**>(&link));
+    HRESULT result = CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER,
+                                      __uuidof(IShellLinkW), reinterpret_cast<void**>(&link));
     if (SUCCEEDED(result)) {
         link->SetPath(target.DataW());
         link->SetIconLocation(icon.IsEmpty() ? target.DataW() : icon.DataW(), 0);
@@ -51,7 +51,7 @@ HRESULT WriteLink(const String& path, const String& target, const String& argume
         if (!dir.IsEmpty())
             link->SetWorkingDirectory(dir.DataW());
         IPersistFile* file = nullptr;
-        result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+        result = link->QueryInterface(__uuidof(IPersistFile), reinterpret_cast<void**>(&file));
         if (SUCCEEDED(result)) {
             result = file->Save(path.DataW(), FALSE);
             file->Release();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building and testing need on a Debian 12 machine; quick and
-# silent when everything is already there.
+# Installs what building and testing need on a Debian 12 machine, and the
+# packages named as arguments (make bench adds its peer); quick and silent
+# when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,8 @@ packages=(
     mingw-w64-i686-dev libz-mingw-w64-dev mingw-w64-tools
     wine wine32:i386 wine64
     googletest zlib1g-dev libtomlplusplus-dev libcli11-dev
-    xvfb xauth openssl osslsigncode wixl fonts-dejavu-core nsis
+    xvfb xauth openssl osslsigncode wixl fonts-dejavu-core
+    "$@"
 )
 
 missing=()

@@ -110,17 +110,15 @@ void SetupArchive::OpenDataArea(bool fromFile, bool compressed)
         return;
     }
     Check(reader_.checkFileDataLength(file_.Size(), section_.rawOffset), header);
-    const std::uint64_t position = reader_.fileDataStart(section_.rawOffset);
-    dataAreaFromFile_.resize(static_cast<std::size_t>(header.dataAreaSize));
-    if (!file_.ReadAt(position, dataAreaFromFile_.data(), dataAreaFromFile_.size()))
-        FatalError("Error code 2: failed to read archive data\r\nsize=%d pos=%d", header.dataAreaSize,
-                   static_cast<int>(position));
-    Check(reader_.beginDataAreaInFile(dataAreaFromFile_, compressed), header);
+    dataAreaInFile_.emplace(file_, reader_.fileDataStart(section_.rawOffset),
+                            static_cast<std::uint64_t>(header.dataAreaSize));
+    Check(reader_.beginDataArea(*dataAreaInFile_, compressed), header);
 }
 
-void SetupArchive::NextFileRecord(format::FileRecord& record)
+void SetupArchive::NextFileRecord(format::FileRecordFields& record, format::RecordContent& content,
+                                  bool whole)
 {
-    Check(reader_.nextFileRecord(record), Header());
+    Check(reader_.nextFileRecord(record, content, whole), Header());
 }
 
 void SetupArchive::FinishDataArea()

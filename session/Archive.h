@@ -9,9 +9,11 @@
 #include "format/Bytes.h"
 #include "format/FileRecord.h"
 #include "format/PeSection.h"
+#include "session/FileDataArea.h"
 #include "session/OwnFile.h"
 
 #include <cstdint>
+#include <optional>
 
 // What the uninstaller is written from: the own file as it is, or (with
 // ProductFlags2 bit 5) the bytes of the file without the ".setup" section.
@@ -36,11 +38,15 @@ public:
     void BuildUninstallerImage(std::uint64_t productFlags);
     const UninstallerImage& Uninstaller() const { return uninstaller_; }
 
-    // Before the first file: the data area from the image, or from the file
-    // (script field 53), and its checksum. `compressed` is ProductFlags bit 5.
+    // Before the first file: the data area from the image, or read piece by
+    // piece from the file (script field 53), and its checksum. `compressed`
+    // is ProductFlags bit 5.
     void OpenDataArea(bool fromFile, bool compressed);
-    // The next complete file record, checked; called once per file.
-    void NextFileRecord(format::FileRecord& record);
+    // The next file record, checked; called once per file. Its content is
+    // whole and checked, or, for a long record unless `whole`, streamed from
+    // the following blocks (see format::RecordStream); it stays valid until
+    // the next call.
+    void NextFileRecord(format::FileRecordFields& record, format::RecordContent& content, bool whole);
     // True when that next record starts with the reading of a data block.
     bool NextRecordNeedsBlock() const { return reader_.nextRecordNeedsBlock(); }
     // After the last record: nothing may be left over.
@@ -52,8 +58,8 @@ private:
 
     OwnFile file_;
     format::SetupSection section_;
+    std::optional<FileDataArea> dataAreaInFile_;
     format::ArchiveReader reader_;
-    format::Bytes dataAreaFromFile_;
     UninstallerImage uninstaller_;
 };
 

@@ -17,6 +17,7 @@
 #include "session/ScriptText.h"
 #include "session/StringTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -55,48 +56,80 @@ bool HasFlag(std::uint64_t flag)
     return (Installation().script.productFlags & flag) != 0;
 }
 
-// Creates or truncates path and writes the content; false with the
-// system's error code as the last error.
-bool WriteContent(const String& path, const void* content, int size)
+// Writes all of `bytes` in pieces of at most 1 MiB; false with the system's
+// error code as the last error.
+bool WritePieces(HANDLE file, format::ByteView bytes)
 {
-    Handle file(
-        CreateFileW(path.DataW(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen())
-        return false;
-    const auto* bytes = static_cast<const char*>(content);
-    for (int done = 0; done < size;) {
-        const DWORD piece =
-            static_cast<DWORD>(size - done) < kPiece ? static_cast<DWORD>(size - done) : kPiece;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kPiece));
         DWORD written = 0;
-        if (!WriteFile(file.Get(), bytes + done, piece, &written, nullptr))
+        if (!WriteFile(file, bytes.data() + done, piece, &written, nullptr))
             return false;
         if (written != piece) {
             SetLastError(ERROR_WRITE_FAULT);
             return false;
         }
-        done += static_cast<int>(written);
+        done += written;
     }
-    return file.Close();
+    return true;
+}
+
+// Writes the content into the open file at path. A streamed content whose
+// checksum (or one of whose blocks) turns out damaged removes the partial
+// file and ends the run with the corrupt-installer error. False with the
+// system's error code as the last error when a write failed.
+bool WriteThrough(Handle& file, const String& path, format::RecordContent& content)
+{
+    DWORD failure = ERROR_SUCCESS;
+    const format::Code code = content.read([&](format::ByteView piece) {
+        if (failure == ERROR_SUCCESS && !WritePieces(file.Get(), piece))
+            failure = GetLastError();
+    });
+    if (code != format::Code::Ok) {
+        file.Close();
+        DeleteFileW(path.DataW());
+        CorruptInstaller(format::number(code));
+    }
+    SetLastError(failure);
+    return failure == ERROR_SUCCESS;
+}
+
+enum class WriteResult { Written, NotOpened, NotWritten };
+
+// Creates or truncates path, writes the content and, with a valid date,
+// stamps it through the same handle. The system's error code is the last
+// error when it fails.
+WriteResult WriteContent(const String& path, format::RecordContent& content, const format::DateFields& date)
+{
+    Handle file(
+        CreateFileW(path.DataW(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen())
+        return WriteResult::NotOpened;
+    if (!WriteThrough(file, path, content))
+        return WriteResult::NotWritten;
+    if (IsValidRecordDate(date))
+        StampFileTimes(file.Get(), date);
+    return file.Close() ? WriteResult::Written : WriteResult::NotWritten;
 }
 
 // The file reads back as exactly the content.
-bool HoldsContent(const String& path, const void* content, int size)
+bool HoldsContent(const String& path, format::ByteView content)
 {
     Handle file(CreateFileW(path.DataW(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.IsOpen())
         return false;
-    const auto* bytes = static_cast<const char*>(content);
-    std::vector<char> buffer(size < static_cast<int>(kPiece) ? size + 1 : kPiece);
-    int compared = 0;
+    std::vector<std::uint8_t> buffer(std::min<std::size_t>(content.size() + 1, kPiece));
+    std::size_t compared = 0;
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
             return false;
         if (got == 0)
-            return compared == size;
-        if (static_cast<int>(got) > size - compared || std::memcmp(buffer.data(), bytes + compared, got) != 0)
+            return compared == content.size();
+        if (got > content.size() - compared ||
+            std::memcmp(buffer.data(), content.data() + compared, got) != 0)
             return false;
-        compared += static_cast<int>(got);
+        compared += got;
     }
 }
 
@@ -105,16 +138,6 @@ void ClearProtectingAttributes(const String& path)
     const DWORD attributes = GetFileAttributesW(path.DataW());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & kProtectingAttributes))
         SetFileAttributesW(path.DataW(), attributes & ~kProtectingAttributes);
-}
-
-void StampTimes(const String& path, const format::DateFields& date)
-{
-    if (!IsValidRecordDate(date))
-        return;
-    Handle file(CreateFileW(path.DataW(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr));
-    if (file.IsOpen())
-        StampFileTimes(file.Get(), date);
 }
 
 void ApplyAttributes(const String& path, std::uint32_t attributes)
@@ -139,12 +162,12 @@ bool DriveMissing(const String& path, wchar_t& letter)
 // The content goes to a temporary file beside path, which the system moves
 // onto path at its next start. message already names the failure; it ends
 // in the log on success, in the failure summary otherwise.
-void ReplaceAtRestart(const String& path, const void* content, int size, const format::DateFields& date,
+void ReplaceAtRestart(const String& path, format::RecordContent& content, const format::DateFields& date,
                       String& message, bool& waitsForRestart)
 {
     const String narrowPath = AnsiOfWide(path);
     String temporary = TempFileNameW(DirectoryPartW(path), String(), TempNoFallback);
-    if (temporary.IsEmpty() || !WriteContent(temporary, content, size)) {
+    if (temporary.IsEmpty() || WriteContent(temporary, content, date) != WriteResult::Written) {
         const DWORD error = GetLastError();
         if (!temporary.IsEmpty())
             DeleteFileW(temporary);
@@ -155,7 +178,6 @@ void ReplaceAtRestart(const String& path, const void* content, int size, const f
         return;
     }
     ClearProtectingAttributes(temporary);
-    StampTimes(temporary, date);
     temporary = ShortPathNameW(temporary);
     const String narrowTemporary = AnsiOfWide(temporary);
     if (!ScheduleMoveAtRestart(temporary, path)) {
@@ -174,7 +196,9 @@ void ReplaceAtRestart(const String& path, const void* content, int size, const f
     waitsForRestart = true;
 }
 
-void ReportLastFailure(const String& path, DWORD error, const void* content, int size,
+// `contentLeft` is false when streamed content went into the file before
+// the write failed: it is gone, and no temporary file can receive it.
+void ReportLastFailure(const String& path, DWORD error, format::RecordContent& content, bool contentLeft,
                        const format::DateFields& date, bool existedBefore, bool& waitsForRestart)
 {
     String message("\r\n");
@@ -194,24 +218,25 @@ void ReportLastFailure(const String& path, DWORD error, const void* content, int
         message.Append("\r\n\r\n");
     }
     const bool replaceable = (existedBefore || HasFlag(format::product_flag::ReplaceNewFilesAtRestart)) &&
-                             error != ERROR_INVALID_NAME;
+                             error != ERROR_INVALID_NAME && contentLeft;
     if (replaceable)
-        ReplaceAtRestart(path, content, size, date, message, waitsForRestart);
+        ReplaceAtRestart(path, content, date, message, waitsForRestart);
     else
         AddFailureText(message.Data());
 }
 
 }  // namespace
 
-bool WriteFileContent(const String& path, const void* content, int size, const format::DateFields& date,
+bool WriteFileContent(const String& path, format::RecordContent& content, const format::DateFields& date,
                       std::uint32_t attributes, bool existedBefore, bool& waitsForRestart)
 {
-    if (size < 0)
-        CorruptInstaller(kNegativeContentSize);
-    const bool verify = HasFlag(format::product_flag::VerifyWrittenFiles);
+    // The installer asks for whole records when files are read back, so
+    // streamed content never needs the read-back.
+    const bool verify = HasFlag(format::product_flag::VerifyWrittenFiles) && content.whole();
     for (int attempt = 1;; ++attempt) {
-        if (WriteContent(path, content, size)) {
-            if (!verify || HoldsContent(path, content, size))
+        const WriteResult result = WriteContent(path, content, date);
+        if (result == WriteResult::Written) {
+            if (!verify || HoldsContent(path, content.bytes()))
                 break;
             if (attempt == kAttempts) {
                 SetLastError(ERROR_SUCCESS);
@@ -221,19 +246,31 @@ bool WriteFileContent(const String& path, const void* content, int size, const f
             continue;
         }
         const DWORD error = GetLastError();
-        if (attempt == kAttempts) {
-            ReportLastFailure(path, error, content, size, date, existedBefore, waitsForRestart);
+        const bool contentLeft = content.whole() || result == WriteResult::NotOpened;
+        if (attempt == kAttempts || !contentLeft) {
+            ReportLastFailure(path, error, content, contentLeft, date, existedBefore, waitsForRestart);
             return false;
         }
         if (attempt == 1) {
-            if (error == ERROR_PATH_NOT_FOUND)
-                CreateDirectoryTreeW(DirectoryPartW(path));
+            const bool folderCreated =
+                error == ERROR_PATH_NOT_FOUND && CreateDirectoryTreeW(DirectoryPartW(path));
             if (HasFlag(format::product_flag::ClearAttributesToWrite))
                 ClearProtectingAttributes(path);
+            // Nothing in a folder just created can be locked: no need to wait.
+            if (folderCreated)
+                continue;
         }
         Sleep(kRetryWaitMs);
     }
-    StampTimes(path, date);
     ApplyAttributes(path, attributes);
     return true;
+}
+
+bool WriteFileContent(const String& path, const void* content, int size, const format::DateFields& date,
+                      std::uint32_t attributes, bool existedBefore, bool& waitsForRestart)
+{
+    if (size < 0)
+        CorruptInstaller(kNegativeContentSize);
+    format::RecordContent whole(format::ByteView(static_cast<const std::uint8_t*>(content), size));
+    return WriteFileContent(path, whole, date, attributes, existedBefore, waitsForRestart);
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 bool FileExists(const std::wstring& path)
@@ -78,9 +80,12 @@ TEST(SignedInstaller, WithoutStubChecksumReadsItsArchive)
     ReadScript(archive, StartupSettings(), settings);
     archive.OpenDataArea(false, true);
     for (const format::FileRecord& expected : contents.files) {
-        format::FileRecord record;
-        archive.NextFileRecord(record);
-        EXPECT_EQ(record, expected);
+        format::FileRecordFields record;
+        format::RecordContent content;
+        archive.NextFileRecord(record, content, true);
+        EXPECT_EQ(record, static_cast<const format::FileRecordFields&>(expected));
+        EXPECT_TRUE(std::equal(content.bytes().begin(), content.bytes().end(), expected.content.begin(),
+                               expected.content.end()));
     }
     archive.FinishDataArea();
 }

@@ -1,8 +1,6 @@
 // Contents stream through many small blocks, packed in parallel, and come
-// back whole; the running checksum equals the checksum of all bytes at once.
+// back whole.
 #include "TestProject.h"
-
-#include "builder/RunningChecksum.h"
 
 #include "format/ArchiveWriter.h"
 #include "format/Checksum.h"
@@ -11,21 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-
-TEST(RunningChecksum, PiecesOfAnyLengthGiveTheWholeChecksum)
-{
-    format::Bytes bytes(1001);
-    std::mt19937 random(7);
-    for (uint8_t& b : bytes)
-        b = static_cast<uint8_t>(random());
-    for (size_t pieceLength : {1u, 2u, 3u, 5u, 7u, 64u, 1001u}) {
-        RunningChecksum running;
-        for (size_t at = 0; at < bytes.size(); at += pieceLength)
-            running.add(format::ByteView(bytes).subspan(at, std::min(pieceLength, bytes.size() - at)));
-        EXPECT_EQ(running.value(), format::checksum(bytes)) << "pieces of " << pieceLength;
-    }
-    EXPECT_EQ(RunningChecksum().value(), format::kChecksumSeed);
-}
 
 TEST(Streaming, RecordsStraddlingManySmallBlocksComeBackWhole)
 {

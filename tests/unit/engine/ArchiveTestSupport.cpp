@@ -90,7 +90,11 @@ void ReadDataArea(SetupArchive& archive, EngineRead& read)
     const format::Script& script = read.settings.script;
     archive.OpenDataArea(script.dataAreaInFile != 0,
                          (script.productFlags & format::product_flag::CompressedDataBlocks) != 0);
-    for (int32_t i = 0; i < archive.Header().fileCount; ++i)
-        archive.NextFileRecord(read.files.emplace_back());
+    for (int32_t i = 0; i < archive.Header().fileCount; ++i) {
+        format::FileRecord& record = read.files.emplace_back();
+        format::RecordContent content;
+        archive.NextFileRecord(record, content, true);
+        record.content.assign(content.bytes().begin(), content.bytes().end());
+    }
     archive.FinishDataArea();
 }

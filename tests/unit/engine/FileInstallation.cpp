@@ -1,5 +1,7 @@
 #include "tests/unit/engine/FileInstallation.h"
 
+#include "engine/FileInstaller.h"
+
 #include "core/BlockFile.h"
 #include "session/InstallLog.h"
 #include "session/InstallSettings.h"
@@ -94,6 +96,12 @@ format::FileRecord Record(const char* name, std::uint32_t kind, std::uint32_t fl
     record.dateTime = Date(2023, 4, 5, 6, 7, 8);
     record.content.assign(content.begin(), content.end());
     return record;
+}
+
+void InstallRecord(const format::FileRecord& record)
+{
+    format::RecordContent content(record.content);
+    InstallFileRecord(record, content, 0, 1);
 }
 
 format::DateFields Date(int year, int month, int day, int hour, int minute, int second)

@@ -27,6 +27,10 @@ protected:
 format::FileRecord Record(const char* name, std::uint32_t kind, std::uint32_t flags = 0,
                           const std::string& content = "new content");
 
+// Installs a record with its content whole in memory, as the archive hands
+// out short records.
+void InstallRecord(const format::FileRecord& record);
+
 format::DateFields Date(int year, int month, int day, int hour, int minute, int second);
 
 // The file's last-write time through the system's own calls.

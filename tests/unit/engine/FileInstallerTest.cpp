@@ -59,7 +59,7 @@ TEST_F(FileInstallerTest, FileLandsWithContentDateAndAttributesInItsSubfolder)
 {
     format::FileRecord record = Record("bin\\tool.dat", Ordinary);
     record.attributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY;
-    InstallFileRecord(record, 0, 1);
+    InstallRecord(record);
 
     const String target = Product(L"bin\\tool.dat");
     EXPECT_TRUE(Written(target));
@@ -82,7 +82,7 @@ TEST_F(FileInstallerTest, RecordWithoutTimeOfDayKeepsTheTimeOfWritingAndLeftAttr
 {
     format::FileRecord record = Record("plain.txt", Ordinary);
     record.dateTime = Date(2023, 4, 5, -1, 0, 0);
-    InstallFileRecord(record, 0, 1);
+    InstallRecord(record);
     EXPECT_TRUE(Written(Product(L"plain.txt")));
     // The time of writing, not the record's day.
     EXPECT_GT(WriteTime(Product(L"plain.txt")).year, 2023);
@@ -115,7 +115,7 @@ TEST_P(TargetPathTest, FileGoesWhereKindAndTargetFolderSay)
     if (at != std::string::npos)
         folder.replace(at, 6, Narrow(Folder()));
     record.targetFolder = folder;
-    InstallFileRecord(record, 0, 1);
+    InstallRecord(record);
     EXPECT_TRUE(Written(In(c.expected))) << Narrow(In(c.expected)) << "\n" << LogText() << Summary();
 }
 
@@ -139,14 +139,14 @@ TEST_F(FileInstallerTest, TargetFolderDirectoryIsCreatedAndRecorded)
 {
     format::FileRecord record = Record("x.txt", Ordinary);
     record.targetFolder = "Data\\Sub\\";
-    InstallFileRecord(record, 0, 1);
+    InstallRecord(record);
     EXPECT_EQ(UninstallLines(),
               "~" + Narrow(Product(L"Data\\Sub")) + "\r\n" + Narrow(Product(L"Data\\Sub\\x.txt")) + "\r\n");
 }
 
 TEST_F(FileInstallerTest, KeptFileLeavesNoUninstallEntry)
 {
-    InstallFileRecord(Record("sub\\keep.txt", Ordinary, file_flag::KeepAtUninstall), 0, 1);
+    InstallRecord(Record("sub\\keep.txt", Ordinary, file_flag::KeepAtUninstall));
     EXPECT_TRUE(Written(Product(L"sub\\keep.txt")));
     EXPECT_EQ(UninstallLines(), "");
 }
@@ -177,7 +177,7 @@ TEST_P(OverwriteRuleTest, RuleDecidesAndLogs)
         Existing(target, c.existingDate);
     format::FileRecord record = Record("rule.txt", Ordinary, c.rule);
     record.dateTime = c.recordDate;
-    InstallFileRecord(record, 0, 1);
+    InstallRecord(record);
 
     EXPECT_EQ(Written(target), c.written);
     EXPECT_EQ(ReadFixture(target), c.written ? "new content" : (c.existing ? "old content" : "<missing>"));
@@ -228,7 +228,7 @@ TEST_P(SharedDateTest, SharedFileIsReplacedOnlyWhenOlder)
     Existing(target, c.existingDate);
     format::FileRecord record = Record("lib.dll", Shared);
     record.dateTime = c.recordDate;
-    InstallFileRecord(record, 0, 1);
+    InstallRecord(record);
 
     EXPECT_EQ(Written(target), c.replaced);
     EXPECT_EQ(LogText(), AnsiOfWide(target) + (c.replaced ? " is out of date and will be replaced.\r\n"
@@ -251,7 +251,7 @@ TEST_F(FileInstallerTest, VersionedProgramWithEqualVersionIsNotInstalledButListe
     ExistingVersioned(target, kOlder);
     format::FileRecord record = Record("app.exe", VersionedProgram);
     record.label = "2.5.0.1";
-    InstallFileRecord(record, 0, 1);
+    InstallRecord(record);
 
     EXPECT_NE(ReadFixture(target), "new content");
     EXPECT_EQ(LogText(),
@@ -268,7 +268,7 @@ TEST_F(FileInstallerTest, NewerVersionAndMissingRecordDateGiveBothReasons)
     record.targetFolder = TargetFolder(L"Sys");
     record.label = "2.5.1";
     record.dateTime = kNoDate;
-    InstallFileRecord(record, 0, 1);
+    InstallRecord(record);
 
     EXPECT_TRUE(Written(target));
     EXPECT_EQ(LogText(),
@@ -284,7 +284,7 @@ TEST_F(FileInstallerTest, BlankExistingVersionLeavesTheDatesToDecide)
     format::FileRecord record = Record("plain.dll", System);
     record.targetFolder = TargetFolder(L"Sys");
     record.label = "9.0";
-    InstallFileRecord(record, 0, 1);
+    InstallRecord(record);
 
     EXPECT_EQ(ReadFixture(target), "old content");
     EXPECT_EQ(LogText(), AnsiOfWide(target) +
@@ -298,7 +298,7 @@ TEST_F(FileInstallerTest, OlderFileWithoutVersionIsReplacedForItsDate)
     Existing(target, kOlder);
     format::FileRecord record = Record("old.dll", ComServer);
     record.targetFolder = TargetFolder(L"Sys");
-    InstallFileRecord(record, 0, 1);
+    InstallRecord(record);
 
     EXPECT_TRUE(Written(target));
     EXPECT_EQ(LogText(), AnsiOfWide(target) +
@@ -326,7 +326,7 @@ TEST_F(FileInstallerTest, SharedKindsAreListedWithTheirMarkersWhetherWrittenOrNo
     for (const auto& entry : entries) {
         format::FileRecord record = Record(entry.name, entry.kind, entry.flags);
         record.targetFolder = TargetFolder(L"Lib");
-        InstallFileRecord(record, 0, 1);
+        InstallRecord(record);
         expected.push_back(Narrow(In(L"Lib\\")) + entry.name + entry.marker);
     }
 
@@ -345,8 +345,8 @@ TEST_F(FileInstallerTest, SharedKindsAreListedWithTheirMarkersWhetherWrittenOrNo
 
 TEST_F(FileInstallerTest, DriverIsListedOnceWritten)
 {
-    InstallFileRecord(Record("drv\\device.inf", Driver), 0, 1);
-    InstallFileRecord(Record("drv\\other.inf", Driver, overwrite_rule::Skip), 0, 1);
+    InstallRecord(Record("drv\\device.inf", Driver));
+    InstallRecord(Record("drv\\other.inf", Driver, overwrite_rule::Skip));
     ASSERT_EQ(InstallationLists().drivers.Count(), 1);
     EXPECT_EQ(Narrow(InstallationLists().drivers.At(0)), Narrow(Product(L"drv\\device.inf")));
 }
@@ -359,11 +359,11 @@ TEST_F(FileInstallerTest, ShortcutEntriesFromOrdinaryAndStartupFiles)
     ordinary.shortcutIcon = "app.ico";
     ordinary.shortcutArguments = "/start";
     ordinary.shortcutWorkingDirectory = "%InstallDir%";
-    InstallFileRecord(ordinary, 0, 1);
-    InstallFileRecord(Record("plain.exe", Ordinary), 0, 1);
+    InstallRecord(ordinary);
+    InstallRecord(Record("plain.exe", Ordinary));
     format::FileRecord startup = Record("tray.exe", StartupProgram, file_flag::StartMenu);
     startup.label = "Tray";
-    InstallFileRecord(startup, 0, 1);
+    InstallRecord(startup);
 
     Array<ShortcutEntry>& shortcuts = InstallationLists().shortcuts;
     ASSERT_EQ(shortcuts.Count(), 2);
@@ -391,13 +391,13 @@ TEST_F(FileInstallerTest, FontsTextNamesEachFontThatMayBeRemoved)
     // Skipped, so that nothing reaches the system's fonts folder.
     format::FileRecord font = Record("fonts\\Sans.ttf", Font, overwrite_rule::Skip);
     font.label = "Sans (TrueType)";
-    InstallFileRecord(font, 0, 1);
+    InstallRecord(font);
     format::FileRecord kept = Record("Mono.ttf", Font, overwrite_rule::Skip | file_flag::KeepAtUninstall);
     kept.label = "Mono";
-    InstallFileRecord(kept, 0, 1);
+    InstallRecord(kept);
     format::FileRecord serif = Record("Serif.ttf", Font, overwrite_rule::Skip);
     serif.label = "Serif";
-    InstallFileRecord(serif, 0, 1);
+    InstallRecord(serif);
 
     EXPECT_EQ(StdNarrow(InstallationLists().productFonts),
               "\"Sans (TrueType)\" \"Sans.ttf\" \"Serif\" \"Serif.ttf\" ");
@@ -408,7 +408,7 @@ TEST_F(FileInstallerTest, DirectoryBlockedByAFileGivesItsFailureAndSkipsTheRecor
     WriteFixture(Product(L"Blocked"), "a file");
     format::FileRecord record = Record("x.txt", Ordinary);
     record.targetFolder = "Blocked\\Inner\\";
-    InstallFileRecord(record, 0, 1);
+    InstallRecord(record);
 
     EXPECT_EQ(Summary(),
               "The folder " + Narrow(Product(L"Blocked\\Inner")) +
@@ -425,7 +425,7 @@ TEST_F(FileInstallerTest, DirectoryFailureWithAPlainStringNamesDirectoryAndReaso
     WriteFixture(Product(L"Blocked"), "a file");
     format::FileRecord record = Record("x.txt", Ordinary);
     record.targetFolder = "Blocked\\";
-    InstallFileRecord(record, 0, 1);
+    InstallRecord(record);
 
     EXPECT_EQ(Summary(), "Could not create folder: " + Narrow(Product(L"Blocked")) +
                              "\r\nCannot create directory because there is a file with the same name.\r\n\r\n"
@@ -436,7 +436,7 @@ TEST_F(FileInstallerTest, DirectoryFailureWithAPlainStringNamesDirectoryAndReaso
 TEST_F(FileInstallerTest, DetailLineWithProductFlagsBit20)
 {
     Installation().script.productFlags |= format::product_flag::DetailedLog;
-    InstallFileRecord(Record("sub\\detail.txt", Ordinary), 0, 1);
+    InstallRecord(Record("sub\\detail.txt", Ordinary));
     EXPECT_EQ(LogText(), "detail.txt >>> " + Narrow(Product(L"sub\\detail.txt")) + "\r\n");
 }
 
@@ -446,7 +446,7 @@ TEST_F(FileInstallerTest, KindOutsideTheTableIsTheCorruptInstallerError)
         EXPECT_EXIT(
             {
                 StartFatalCapture();
-                InstallFileRecord(Record("bad.txt", kind), 0, 1);
+                InstallRecord(Record("bad.txt", kind));
             },
             ::testing::ExitedWithCode(1), "")
             << kind;
@@ -461,7 +461,7 @@ TEST_F(FileInstallerTest, SubfolderWithCommandCharactersIsCreated)
 {
     Sequence().installDir = In(L"50% off & R^D (x)! 'y'; z");
     ASSERT_TRUE(CreateDirectoryW(Sequence().installDir.DataW(), nullptr));
-    InstallFileRecord(Record("%TEMP% & x\\100% ^!.bin", file_kind::Ordinary));
+    InstallRecord(Record("%TEMP% & x\\100% ^!.bin", file_kind::Ordinary));
     EXPECT_TRUE(Written(In(L"50% off & R^D (x)! 'y'; z\\%TEMP% & x\\100% ^!.bin")));
     EXPECT_EQ(Summary(), "");
 }

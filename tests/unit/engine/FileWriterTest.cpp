@@ -73,7 +73,7 @@ TEST_F(FileWriterTest, LockedFileBecomesAPendingReplacementThroughItsTemporaryFi
     {
         HeldFile held(target);
         ASSERT_TRUE(held.IsHeld());
-        InstallFileRecord(record, 0, 1);
+        InstallRecord(record);
     }
 
     EXPECT_TRUE(RestartNeeded());

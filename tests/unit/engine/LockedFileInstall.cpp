@@ -33,7 +33,8 @@ int wmain(int argc, wchar_t** argv)
     record.dateTime = {2023, 4, 5, 6, 7, 8};
     const std::string content = "new content";
     record.content.assign(content.begin(), content.end());
-    InstallFileRecord(record, 0, 1);
+    format::RecordContent whole(record.content);
+    InstallFileRecord(record, whole, 0, 1);
     CloseHandle(old);
 
     const bool restartNeeded =

@@ -49,11 +49,19 @@ Code readRecordStream(ByteView input)
         area.u32(checksum(stored));
         area.bytes(stored);
     }
-    RecordStream records(area.data(), contentSizes, coding);
+    MemoryDataArea source(area.data());
+    RecordStream records(source, contentSizes, coding);
     for (size_t i = 0; i < contentSizes.size(); ++i) {
-        FileRecord record;
-        if (Code code = records.next(record); code != Code::Ok)
+        // Long records are streamed; every other one is left for the next
+        // call to read.
+        FileRecordFields fields;
+        RecordContent content;
+        if (Code code = records.next(fields, content, false); code != Code::Ok)
             return code;
+        if (!content.whole() && i % 2 == 0) {
+            if (Code code = content.read([](ByteView) {}); code != Code::Ok)
+                return code;
+        }
     }
     return records.finish();
 }

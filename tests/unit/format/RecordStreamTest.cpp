@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace format {
 namespace {
 
@@ -33,6 +36,13 @@ Bytes streamEntry(const FileRecord& record)
     return entry.take();
 }
 
+// A record stream over blocks held in memory.
+struct StreamOver {
+    StreamOver(ByteView area, const std::vector<int32_t>& sizes) : source(area), stream(source, sizes, {}) {}
+    MemoryDataArea source;
+    RecordStream stream;
+};
+
 FileRecord smallRecord()
 {
     FileRecord record;
@@ -49,17 +59,20 @@ TEST(RecordStream, RecordAcrossTwoBlocksNeedsTheSecond)
     const std::vector<int32_t> sizes = {10};
 
     const Bytes whole = dataArea({first, second});
-    RecordStream stream(whole, sizes, {});
+    StreamOver read(whole, sizes);
     FileRecord record;
-    ASSERT_EQ(stream.next(record), Code::Ok);
+    ASSERT_EQ(read.stream.next(record), Code::Ok);
     EXPECT_EQ(record, smallRecord());
-    EXPECT_EQ(stream.finish(), Code::Ok);
+    EXPECT_EQ(read.stream.finish(), Code::Ok);
 
-    // With the second block damaged the record is not returned.
+    // With the second block damaged the record is not returned, even where
+    // long records may be streamed.
     Bytes damaged = whole;
     damaged.back() ^= 1;
-    RecordStream broken(damaged, sizes, {});
-    EXPECT_EQ(broken.next(record), Code::BlockChecksumMismatch);
+    StreamOver broken(damaged, sizes);
+    FileRecordFields fields;
+    RecordContent content;
+    EXPECT_EQ(broken.stream.next(fields, content, false), Code::BlockChecksumMismatch);
 }
 
 TEST(RecordStream, BlockMayHoldSeveralRecordsAndEndInsideOne)
@@ -72,11 +85,11 @@ TEST(RecordStream, BlockMayHoldSeveralRecordsAndEndInsideOne)
         dataArea({Bytes(all.begin(), all.begin() + static_cast<ptrdiff_t>(entry.size() * 2 + 3)),
                   Bytes(all.begin() + static_cast<ptrdiff_t>(entry.size() * 2 + 3), all.end())});
     const std::vector<int32_t> sizes = {10, 10, 10};
-    RecordStream stream(area, sizes, {});
+    StreamOver read(area, sizes);
     FileRecord record;
     for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(stream.next(record), Code::Ok) << i;
-    EXPECT_EQ(stream.finish(), Code::Ok);
+        ASSERT_EQ(read.stream.next(record), Code::Ok) << i;
+    EXPECT_EQ(read.stream.finish(), Code::Ok);
 }
 
 TEST(RecordStream, BlockFrameChecks)
@@ -86,23 +99,156 @@ TEST(RecordStream, BlockFrameChecks)
     ByteWriter negative;
     negative.i32(-5);
     negative.u32(0);
-    EXPECT_EQ(RecordStream(negative.data(), sizes, {}).next(record), Code::BlockLengthNotPositive);
+    EXPECT_EQ(StreamOver(negative.data(), sizes).stream.next(record), Code::BlockLengthNotPositive);
     // The length may not exceed the bytes after the two frame fields.
     Bytes area = dataArea({Bytes(6, 1)});
     storeU32(area, 0, 7);
-    EXPECT_EQ(RecordStream(area, sizes, {}).next(record), Code::BlockLongerThanRest);
+    EXPECT_EQ(StreamOver(area, sizes).stream.next(record), Code::BlockLongerThanRest);
     // An exhausted data area reads as a block of length 0.
-    EXPECT_EQ(RecordStream({}, sizes, {}).next(record), Code::BlockLengthNotPositive);
+    EXPECT_EQ(StreamOver({}, sizes).stream.next(record), Code::BlockLengthNotPositive);
 }
 
 TEST(RecordStream, CallBeyondTheTableFindsNothingExpected)
 {
     const Bytes area = dataArea({streamEntry(smallRecord())});
     const std::vector<int32_t> sizes = {10};
-    RecordStream stream(area, sizes, {});
+    StreamOver read(area, sizes);
     FileRecord record;
-    ASSERT_EQ(stream.next(record), Code::Ok);
-    EXPECT_EQ(stream.next(record), Code::RecordStreamBytesLeft);
+    ASSERT_EQ(read.stream.next(record), Code::Ok);
+    EXPECT_EQ(read.stream.next(record), Code::RecordStreamBytesLeft);
+}
+
+// A record longer than kLargestWholeRecord, cut into blocks of 64 KiB, and a
+// small one after it.
+struct LongRecordArea {
+    explicit LongRecordArea(size_t blockSize = 64 * 1024)
+    {
+        longRecord.name = "long.bin";
+        longRecord.content.resize(kLargestWholeRecord + 12345);
+        std::mt19937 random(3);
+        for (uint8_t& b : longRecord.content)
+            b = static_cast<uint8_t>(random());
+        Bytes stream = streamEntry(longRecord);
+        const Bytes small = streamEntry(smallRecord());
+        stream.insert(stream.end(), small.begin(), small.end());
+        std::vector<Bytes> pieces;
+        for (size_t at = 0; at < stream.size(); at += blockSize)
+            pieces.emplace_back(stream.begin() + static_cast<ptrdiff_t>(at),
+                                stream.begin() +
+                                    static_cast<ptrdiff_t>(std::min(at + blockSize, stream.size())));
+        area = dataArea(pieces);
+        sizes = {static_cast<int32_t>(longRecord.content.size()), 10};
+    }
+
+    // Flips a content byte of the long record (and fixes its block's checksum).
+    void damageContent(size_t contentOffset, size_t blockSize = 64 * 1024)
+    {
+        const size_t streamOffset =
+            4 + (streamEntry(longRecord).size() - 4 - 4 - longRecord.content.size()) + contentOffset;
+        const size_t block = streamOffset / blockSize;
+        const size_t frame = block * (8 + blockSize);
+        area[frame + 8 + streamOffset % blockSize] ^= 0x5A;
+        storeU32(area, frame + 4, checksum(ByteView(area).subspan(frame + 8, loadU32(area, frame))));
+    }
+
+    FileRecord longRecord;
+    Bytes area;
+    std::vector<int32_t> sizes;
+};
+
+TEST(RecordStream, LongRecordHandsOutItsContentAsItsBlocksArrive)
+{
+    LongRecordArea data;
+    StreamOver read(data.area, data.sizes);
+    FileRecordFields fields;
+    RecordContent content;
+    ASSERT_EQ(read.stream.next(fields, content, false), Code::Ok);
+    EXPECT_EQ(fields, static_cast<const FileRecordFields&>(data.longRecord));
+    ASSERT_FALSE(content.whole());
+    EXPECT_EQ(content.size(), data.longRecord.content.size());
+    Bytes received;
+    size_t pieces = 0;
+    ASSERT_EQ(content.read([&](ByteView piece) {
+        received.insert(received.end(), piece.begin(), piece.end());
+        ++pieces;
+    }),
+              Code::Ok);
+    EXPECT_EQ(received, data.longRecord.content);
+    EXPECT_GT(pieces, 16u);  // one piece per block, not the whole content at once
+
+    FileRecord small;
+    ASSERT_EQ(read.stream.next(small), Code::Ok);
+    EXPECT_EQ(small, smallRecord());
+    EXPECT_EQ(read.stream.finish(), Code::Ok);
+}
+
+TEST(RecordStream, LongRecordIsWholeWhenAskedFor)
+{
+    LongRecordArea data;
+    StreamOver read(data.area, data.sizes);
+    FileRecordFields fields;
+    RecordContent content;
+    ASSERT_EQ(read.stream.next(fields, content, true), Code::Ok);
+    ASSERT_TRUE(content.whole());
+    EXPECT_TRUE(std::equal(content.bytes().begin(), content.bytes().end(), data.longRecord.content.begin(),
+                           data.longRecord.content.end()));
+}
+
+TEST(RecordStream, DamagedContentOfALongRecordFailsAfterItsLastPiece)
+{
+    LongRecordArea data;
+    data.damageContent(kLargestWholeRecord);
+    StreamOver read(data.area, data.sizes);
+    FileRecordFields fields;
+    RecordContent content;
+    ASSERT_EQ(read.stream.next(fields, content, false), Code::Ok);
+    uint64_t received = 0;
+    EXPECT_EQ(content.read([&](ByteView piece) { received += piece.size(); }), Code::ContentChecksumMismatch);
+    EXPECT_EQ(received, data.longRecord.content.size());
+
+    // A whole read of the same record fails before handing anything out.
+    StreamOver whole(data.area, data.sizes);
+    FileRecord record;
+    EXPECT_EQ(whole.stream.next(record), Code::ContentChecksumMismatch);
+}
+
+TEST(RecordStream, UnreadContentIsCheckedBeforeTheNextRecord)
+{
+    for (bool damaged : {false, true}) {
+        LongRecordArea data;
+        if (damaged)
+            data.damageContent(17);
+        StreamOver read(data.area, data.sizes);
+        FileRecordFields fields;
+        RecordContent content;
+        ASSERT_EQ(read.stream.next(fields, content, false), Code::Ok);
+        FileRecord small;
+        EXPECT_EQ(read.stream.next(small), damaged ? Code::ContentChecksumMismatch : Code::Ok);
+        if (!damaged) {
+            EXPECT_EQ(read.stream.finish(), Code::Ok);
+        }
+    }
+    LongRecordArea last;
+    last.sizes.pop_back();
+    last.damageContent(5);
+    StreamOver read(last.area, last.sizes);
+    FileRecordFields fields;
+    RecordContent content;
+    ASSERT_EQ(read.stream.next(fields, content, false), Code::Ok);
+    EXPECT_EQ(read.stream.finish(), Code::ContentChecksumMismatch);
+}
+
+TEST(RecordStream, DamagedBlockInsideALongRecordIsReportedWhereItIsRead)
+{
+    LongRecordArea data;
+    data.area[8 + 64 * 1024 + 8 + 100] ^= 1;  // the second block's bytes, its checksum left as it was
+    StreamOver read(data.area, data.sizes);
+    FileRecordFields fields;
+    RecordContent content;
+    ASSERT_EQ(read.stream.next(fields, content, false), Code::Ok);
+    uint64_t received = 0;
+    EXPECT_EQ(content.read([&](ByteView piece) { received += piece.size(); }), Code::BlockChecksumMismatch);
+    EXPECT_LT(received, 64u * 1024);
 }
 
 TEST(FileRecordCodec, ContentSizeChecksOfTheRecord)

@@ -1,15 +1,17 @@
 #pragma once
 // The archive's additive checksum over bytes that arrive in pieces of any
-// length: whole 32-bit words go to format::checksum as they complete, and
-// the result equals the checksum of all bytes at once.
+// length: whole 32-bit words are summed as they complete, and the result
+// equals the checksum of all bytes at once.
 #include "format/Bytes.h"
 
 #include <array>
 #include <cstdint>
 
+namespace format {
+
 class RunningChecksum {
 public:
-    void add(format::ByteView bytes);
+    void add(ByteView bytes);
     uint32_t value() const;
     uint64_t size() const { return size_; }
 
@@ -19,3 +21,5 @@ private:
     size_t carried_ = 0;  // bytes of an incomplete word
     uint64_t size_ = 0;
 };
+
+}  // namespace format

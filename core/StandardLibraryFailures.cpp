@@ -1,0 +1,95 @@
+// The standard library's failure hooks for code built without exceptions. A
+// container asked for more than it can hold, an index or argument out of
+// range, an empty function object called, an exception nobody catches: each
+// is a broken invariant of the engine and ends through the one fatal path.
+// These definitions take the place of the library's own, which would bring
+// its exception classes and its name demangler into the image.
+#include "core/Fatal.h"
+
+namespace {
+
+[[noreturn]] void BrokenInvariant(int line)
+{
+    InternalFatalError("mw_core", line);
+}
+
+}  // namespace
+
+namespace std {
+
+void __throw_bad_alloc()
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_bad_array_new_length()
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_bad_cast()
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_bad_exception()
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_bad_function_call()
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_bad_typeid()
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_domain_error(const char*)
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_invalid_argument(const char*)
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_length_error(const char*)
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_logic_error(const char*)
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_out_of_range(const char*)
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_out_of_range_fmt(const char*, ...)
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_overflow_error(const char*)
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_range_error(const char*)
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_runtime_error(const char*)
+{
+    BrokenInvariant(__LINE__);
+}
+void __throw_underflow_error(const char*)
+{
+    BrokenInvariant(__LINE__);
+}
+
+}  // namespace std
+
+namespace __gnu_cxx {
+
+// std::terminate's default handler.
+void __verbose_terminate_handler()
+{
+    BrokenInvariant(__LINE__);
+}
+
+}  // namespace __gnu_cxx
