@@ -1,5 +1,6 @@
 #include "ui/WizardPage.h"
 
+#include "core/DynamicLibrary.h"
 #include "format/ProductFlags.h"
 #include "session/InstallSettings.h"
 #include "session/ScriptText.h"
@@ -27,14 +28,29 @@ const wchar_t* LayoutSuffix(int layout)
     }
 }
 
+// Loaded with the first page rather than at start-up, so that a run without
+// pages never pays for the library and its visual styles (under Wine about a
+// tenth of a small installation's time). Loaded by name: the manifest's
+// activation context resolves it to version 6 from the side-by-side store.
+class CommonControls final : public DynamicLibrary {
+public:
+    const wchar_t* FileName() const override { return L"comctl32.dll"; }
+};
+
+using InitialiseFunction = BOOL WINAPI(const INITCOMMONCONTROLSEX*);
+
 void InitialiseCommonControls()
 {
+    static CommonControls library;
     static bool done = false;
     if (done)
         return;
     done = true;
+    InitialiseFunction* initialise = nullptr;
+    if (!library.LazyProc("InitCommonControlsEx", initialise))
+        return;
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_LINK_CLASS};
-    InitCommonControlsEx(&controls);
+    initialise(&controls);
 }
 
 bool ButtonImages()
