@@ -2,11 +2,11 @@
 
 #include "components/ComponentRegistration.h"
 #include "core/FileErrors.h"
-#include "core/FileOperations.h"
 #include "core/Folders.h"
 #include "core/Paths.h"
 #include "core/Win32.h"
 #include "engine/OverwriteRules.h"
+#include "engine/TargetExistence.h"
 #include "engine/TargetPath.h"
 #include "engine/UninstallEntries.h"
 #include "format/ProductFlags.h"
@@ -171,10 +171,10 @@ void InstallFileRecord(const format::FileRecordFields& record, format::RecordCon
     if (IsSharedFileKind(record.kind))
         AddSharedFile(record, target.path);
 
-    const bool exists = FileExistsW(target.path);
-    if (!OverwriteRuleAllows(record, target.path, exists))
+    TargetExistence existing(target.path);
+    if (!OverwriteRuleAllows(record, target.path, existing))
         return;
-    if (exists && !ReplacesExistingFile(record, target.path))
+    if (!ReplacesExistingFile(record, target.path, existing))
         return;
 
     if ((record.kind == file_kind::Ordinary && record.hasShortcutIcon()) ||
@@ -192,6 +192,7 @@ void InstallFileRecord(const format::FileRecordFields& record, format::RecordCon
     RecordTargetForUninstall(record, target.path);
 
     bool waitsForRestart = false;
-    if (WriteFileContent(target.path, content, record.dateTime, record.attributes, exists, waitsForRestart))
+    if (WriteFileContent(target.path, content, record.dateTime, record.attributes, existing.Known(),
+                         waitsForRestart))
         AfterWriting(record, target.path);
 }

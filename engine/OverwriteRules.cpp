@@ -83,22 +83,24 @@ bool ReplacesByVersionAndDate(const format::FileRecordFields& record, const Stri
 
 }  // namespace
 
-bool OverwriteRuleAllows(const format::FileRecordFields& record, const String& target, bool exists)
+bool OverwriteRuleAllows(const format::FileRecordFields& record, const String& target,
+                         TargetExistence& existing)
 {
     switch (record.fileFlags & file_flag::OverwriteRuleMask) {
     case overwrite_rule::Skip:
         return false;
     case overwrite_rule::OnlyOverExisting:
-        if (exists)
+        if (existing.Exists())
             return true;
         LogTarget(target, " was not installed because it does not already exist.\r\n");
         return false;
     case overwrite_rule::OnlyWhenMissing:
-        return !exists || NotInstalled(record, target, " was not installed because it already exists.\r\n");
+        return !existing.Exists() ||
+               NotInstalled(record, target, " was not installed because it already exists.\r\n");
     case overwrite_rule::UnlessExistingNewer: {
-        format::DateFields existing;
-        if (exists && ReadLastWriteDate(target, existing) && IsValidRecordDate(existing) &&
-            IsValidRecordDate(record.dateTime) && CompareRecordDates(existing, record.dateTime) > 0)
+        format::DateFields existingDate;
+        if (existing.Exists() && ReadLastWriteDate(target, existingDate) && IsValidRecordDate(existingDate) &&
+            IsValidRecordDate(record.dateTime) && CompareRecordDates(existingDate, record.dateTime) > 0)
             return NotInstalled(record, target, " was not installed because the existing file is newer.\r\n");
         return true;
     }
@@ -107,11 +109,12 @@ bool OverwriteRuleAllows(const format::FileRecordFields& record, const String& t
     }
 }
 
-bool ReplacesExistingFile(const format::FileRecordFields& record, const String& target)
+bool ReplacesExistingFile(const format::FileRecordFields& record, const String& target,
+                          TargetExistence& existing)
 {
     if (record.kind == file_kind::Shared || record.kind == file_kind::Font)
-        return ReplacesByDate(record, target);
+        return !existing.Exists() || ReplacesByDate(record, target);
     if (IsVersionedKind(record.kind))
-        return ReplacesByVersionAndDate(record, target);
+        return !existing.Exists() || ReplacesByVersionAndDate(record, target);
     return true;
 }

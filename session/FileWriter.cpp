@@ -97,14 +97,18 @@ bool WriteThrough(Handle& file, const String& path, format::RecordContent& conte
 enum class WriteResult { Written, NotOpened, NotWritten };
 
 // Creates or truncates path, writes the content and, with a valid date,
-// stamps it through the same handle. The system's error code is the last
-// error when it fails.
-WriteResult WriteContent(const String& path, format::RecordContent& content, const format::DateFields& date)
+// stamps it through the same handle. An unknown prior file becomes known
+// once the open succeeds. The system's error code is the last error when it
+// fails.
+WriteResult WriteContent(const String& path, format::RecordContent& content, const format::DateFields& date,
+                         PriorFile* prior = nullptr)
 {
     Handle file(
         CreateFileW(path.DataW(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen())
         return WriteResult::NotOpened;
+    if (prior && *prior == PriorFile::Unknown)
+        *prior = GetLastError() == ERROR_ALREADY_EXISTS ? PriorFile::Existing : PriorFile::Missing;
     if (!WriteThrough(file, path, content))
         return WriteResult::NotWritten;
     if (IsValidRecordDate(date))
@@ -199,7 +203,7 @@ void ReplaceAtRestart(const String& path, format::RecordContent& content, const 
 // `contentLeft` is false when streamed content went into the file before
 // the write failed: it is gone, and no temporary file can receive it.
 void ReportLastFailure(const String& path, DWORD error, format::RecordContent& content, bool contentLeft,
-                       const format::DateFields& date, bool existedBefore, bool& waitsForRestart)
+                       const format::DateFields& date, PriorFile prior, bool& waitsForRestart)
 {
     String message("\r\n");
     message.Append(NarrowText(kNotWrittenText));
@@ -217,6 +221,8 @@ void ReportLastFailure(const String& path, DWORD error, format::RecordContent& c
         message.Append(errorText);
         message.Append("\r\n\r\n");
     }
+    // No open succeeded when the prior file is still unknown: the path is as it was.
+    const bool existedBefore = prior == PriorFile::Unknown ? FileExistsW(path) : prior == PriorFile::Existing;
     const bool replaceable = (existedBefore || HasFlag(format::product_flag::ReplaceNewFilesAtRestart)) &&
                              error != ERROR_INVALID_NAME && contentLeft;
     if (replaceable)
@@ -228,13 +234,13 @@ void ReportLastFailure(const String& path, DWORD error, format::RecordContent& c
 }  // namespace
 
 bool WriteFileContent(const String& path, format::RecordContent& content, const format::DateFields& date,
-                      std::uint32_t attributes, bool existedBefore, bool& waitsForRestart)
+                      std::uint32_t attributes, PriorFile prior, bool& waitsForRestart)
 {
     // The installer asks for whole records when files are read back, so
     // streamed content never needs the read-back.
     const bool verify = HasFlag(format::product_flag::VerifyWrittenFiles) && content.whole();
     for (int attempt = 1;; ++attempt) {
-        const WriteResult result = WriteContent(path, content, date);
+        const WriteResult result = WriteContent(path, content, date, &prior);
         if (result == WriteResult::Written) {
             if (!verify || HoldsContent(path, content.bytes()))
                 break;
@@ -248,7 +254,7 @@ bool WriteFileContent(const String& path, format::RecordContent& content, const 
         const DWORD error = GetLastError();
         const bool contentLeft = content.whole() || result == WriteResult::NotOpened;
         if (attempt == kAttempts || !contentLeft) {
-            ReportLastFailure(path, error, content, contentLeft, date, existedBefore, waitsForRestart);
+            ReportLastFailure(path, error, content, contentLeft, date, prior, waitsForRestart);
             return false;
         }
         if (attempt == 1) {
@@ -267,10 +273,10 @@ bool WriteFileContent(const String& path, format::RecordContent& content, const 
 }
 
 bool WriteFileContent(const String& path, const void* content, int size, const format::DateFields& date,
-                      std::uint32_t attributes, bool existedBefore, bool& waitsForRestart)
+                      std::uint32_t attributes, PriorFile prior, bool& waitsForRestart)
 {
     if (size < 0)
         CorruptInstaller(kNegativeContentSize);
     format::RecordContent whole(format::ByteView(static_cast<const std::uint8_t*>(content), size));
-    return WriteFileContent(path, whole, date, attributes, existedBefore, waitsForRestart);
+    return WriteFileContent(path, whole, date, attributes, prior, waitsForRestart);
 }

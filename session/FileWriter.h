@@ -10,13 +10,24 @@
 
 #include <cstdint>
 
+// Whether a file stood at the path before it was written.
+enum class PriorFile {
+    Missing,
+    Existing,
+    // Not asked: the writer learns it from its own open (the system tells
+    // whether the open replaced a file) or, when no open succeeds, from the
+    // path. Asking beforehand costs a scan of the folder under Wine when the
+    // file is new.
+    Unknown,
+};
+
 // `write file`. path is wide; content is written as it stands, through one
 // handle that also stamps the date. date, when valid, becomes the creation
 // and last-write time (UTC); attributes other than 0xFFFFFFFF are applied
-// within the record mask. existedBefore allows the replacement at the next
-// restart (as ProductFlags bit 11 does for any file); waitsForRestart is set
-// when the file was registered for it. Returns true when the file now holds
-// the content.
+// within the record mask. A file that existed before allows the replacement
+// at the next restart (as ProductFlags bit 11 does for any file);
+// waitsForRestart is set when the file was registered for it. Returns true
+// when the file now holds the content.
 //
 // Whole content may be written again on a retry. Streamed content (a long
 // record) goes to the file, or to the temporary file of a replacement, as
@@ -25,8 +36,8 @@
 // removes the partial file and ends the run with the corrupt-installer
 // error of the damage (100, or a block's code).
 bool WriteFileContent(const String& path, format::RecordContent& content, const format::DateFields& date,
-                      std::uint32_t attributes, bool existedBefore, bool& waitsForRestart);
+                      std::uint32_t attributes, PriorFile prior, bool& waitsForRestart);
 
 // Content in memory; a negative size is the corrupt-installer error 5.
 bool WriteFileContent(const String& path, const void* content, int size, const format::DateFields& date,
-                      std::uint32_t attributes, bool existedBefore, bool& waitsForRestart);
+                      std::uint32_t attributes, PriorFile prior, bool& waitsForRestart);

@@ -70,7 +70,7 @@ bool WriteUninstallerProgram(const String& uninstallerPath, const UninstallerIma
         bool waitsForRestart = false;
         return WriteFileContent(
             uninstallerPath, image.strippedBytes.data(), static_cast<int>(image.strippedBytes.size()),
-            Installation().script.uninstallerDate, kKeepAttributes, true, waitsForRestart);
+            Installation().script.uninstallerDate, kKeepAttributes, PriorFile::Existing, waitsForRestart);
     }
     if (!CopyFileW(ProgramPath(), uninstallerPath))
         ScheduleReplacement(uninstallerPath);

@@ -39,7 +39,7 @@ protected:
     {
         waitsForRestart = false;
         return WriteFileContent(path, kContent, kContentSize, Date(2022, 2, 3, 4, 5, 6), attributes,
-                                existedBefore, waitsForRestart);
+                                existedBefore ? PriorFile::Existing : PriorFile::Missing, waitsForRestart);
     }
 
     // This test's pairs of PendingFileRenameOperations: the temporary file
@@ -117,6 +117,19 @@ TEST_F(FileWriterTest, LockedNewFileFailsWithOneEntryUnlessBit11AllowsTheRestart
     EXPECT_EQ(Summary(), "");
     EXPECT_EQ(OwnPendingPairs().size(), 2u);
     EXPECT_TRUE(RestartNeeded());
+}
+
+// The installer does not ask before writing whether a file stands at the
+// target: a record whose file never existed stays out of the restart's list.
+TEST_F(FileWriterTest, NewFileThatCannotBeWrittenIsNotLeftForTheRestart)
+{
+    WriteFixture(Product(L"blocker"), "a file where the folder should be");
+    const format::FileRecord record = Record("blocker\\new.bin", file_kind::Ordinary, 0, kContent);
+    InstallRecord(record);
+    const String target = Product(L"blocker\\new.bin");
+    EXPECT_EQ(Summary(), NotWritten(target) + SystemText(ERROR_PATH_NOT_FOUND) + "\r\n\r\n");
+    EXPECT_TRUE(OwnPendingPairs().empty());
+    EXPECT_FALSE(RestartNeeded());
 }
 
 TEST_F(FileWriterTest, MissingDriveIsNamed)
@@ -197,7 +210,7 @@ TEST_F(FileWriterFatalTest, NegativeSizeIsTheCorruptInstallerError)
             StartFatalCapture();
             bool waits = false;
             WriteFileContent(Product(L"x.bin"), kContent, -1, Date(2022, 2, 3, 4, 5, 6),
-                             format::kLeaveAttributes, false, waits);
+                             format::kLeaveAttributes, PriorFile::Missing, waits);
         },
         ::testing::ExitedWithCode(1), "");
     EXPECT_NE(CapturedFatalMessage().find("Error code: 5"), std::string::npos);
