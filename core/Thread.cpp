@@ -123,7 +123,9 @@ void Thread::OnFinished()
     Release();
 }
 
-DWORD WINAPI Thread::StartRoutine(void* thread)
+// The system starts a thread on a stack aligned to 4 bytes; the compiler's
+// code (SSE spills among it) counts on 16, as the program's entry gives.
+__attribute__((force_align_arg_pointer)) DWORD WINAPI Thread::StartRoutine(void* thread)
 {
     Thread* self = static_cast<Thread*>(thread);
     self->started_ = true;
