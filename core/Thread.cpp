@@ -174,8 +174,11 @@ void WorkerThread::Body()
     UnregisterWorkerThread(GetCurrentThreadId());
 }
 
+void WorkerThread::OnFault(DWORD) {}
+
 void WorkerThread::EndAfterFault(DWORD exceptionCode)
 {
+    OnFault(exceptionCode);
     UnregisterWorkerThread(GetCurrentThreadId());
     OnFinished();
     ExitThread(exceptionCode);

@@ -91,4 +91,7 @@ public:
 
 protected:
     void Body() override;
+    // Called on the faulting thread before it ends, so that whoever waits
+    // for its work learns of the fault; the base version does nothing.
+    virtual void OnFault(DWORD exceptionCode);
 };

@@ -12,7 +12,7 @@ Code ArchiveReader::open(ByteView archive)
     header_ = ArchiveHeader();
     cipher_.reset();
     script_.clear();
-    records_.reset();
+    endDataArea();
     memoryDataArea_.reset();
     ByteReader reader(archive);
     if (Code code = readArchiveHeader(reader, header_); code != Code::Ok)
@@ -49,20 +49,32 @@ Code ArchiveReader::beginDataAreaInFile(ByteView dataArea, bool compressed)
 
 Code ArchiveReader::beginDataAreaInMemory(ByteView dataArea, bool compressed)
 {
-    records_.reset();
+    endDataArea();
     memoryDataArea_.emplace(dataArea);
     return beginDataArea(*memoryDataArea_, compressed);
 }
 
 Code ArchiveReader::beginDataArea(DataAreaSource& source, bool compressed)
 {
-    records_.reset();
+    endDataArea();
     if (source.remaining() != static_cast<uint64_t>(header_.dataAreaSize))
         return Code::DataAreaLengthMismatch;
     if (source.checksum() != header_.dataAreaChecksum)
         return Code::DataAreaChecksumMismatch;
-    records_.emplace(source, header_.contentSizes, BlockCoding{compressed, cipher_ ? &*cipher_ : nullptr});
+    const BlockCoding coding{compressed, cipher_ ? &*cipher_ : nullptr};
+    if (makeSupply_) {
+        supply_ = makeSupply_(source, coding);
+        records_.emplace(*supply_, header_.contentSizes);
+    } else {
+        records_.emplace(source, header_.contentSizes, coding);
+    }
     return Code::Ok;
+}
+
+void ArchiveReader::endDataArea()
+{
+    records_.reset();
+    supply_.reset();
 }
 
 Code ArchiveReader::nextFileRecord(FileRecordFields& fields, RecordContent& content, bool whole)

@@ -3,6 +3,7 @@
 // record. Every result is a Code; nothing here ends the process.
 
 #include "format/ArchiveHeader.h"
+#include "format/BlockSupply.h"
 #include "format/Blowfish.h"
 #include "format/Bytes.h"
 #include "format/Codes.h"
@@ -10,6 +11,8 @@
 #include "format/FileRecord.h"
 #include "format/RecordStream.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace format {
@@ -49,6 +52,12 @@ public:
     // the reader's use of the data area.
     Code beginDataArea(DataAreaSource& source, bool compressed);
 
+    // How the data area's blocks reach the record stream, for the data areas
+    // begun after the call; without it each block is read when the stream
+    // needs it.
+    using BlockSupplyMaker = std::function<std::unique_ptr<BlockSupply>(DataAreaSource&, const BlockCoding&)>;
+    void supplyBlocksWith(BlockSupplyMaker maker) { makeSupply_ = std::move(maker); }
+
     // See RecordStream::next.
     Code nextFileRecord(FileRecordFields& fields, RecordContent& content, bool whole);
     Code nextFileRecord(FileRecord& record);
@@ -57,6 +66,7 @@ public:
 
 private:
     Code beginDataAreaInMemory(ByteView dataArea, bool compressed);
+    void endDataArea();
 
     ByteView archive_;
     ArchiveHeader header_;
@@ -64,6 +74,8 @@ private:
     Bytes script_;
     size_t dataOffset_ = 0;
     std::optional<MemoryDataArea> memoryDataArea_;
+    BlockSupplyMaker makeSupply_;
+    std::unique_ptr<BlockSupply> supply_;  // made by makeSupply_, read by records_
     std::optional<RecordStream> records_;
 };
 

@@ -17,6 +17,7 @@ enum class Code : int32_t {
     // Outcomes that are not a corrupt-archive number; each has its own message.
     NoInstallationData = -1,  // no section named ".setup"
     VersionMismatch = -2,     // the header's engine version differs from ours
+    DataAreaUnreadable = -3,  // the data area's source could not read its bytes
 
     NegativeContentSize = 5,  // a content of negative size reaches the file writer
     SectionRawOffsetZero = 9,

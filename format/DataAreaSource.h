@@ -16,8 +16,13 @@ public:
     // The checksum of the whole data area; called once, before the first take.
     virtual uint32_t checksum() = 0;
     virtual uint64_t remaining() const = 0;
-    // The next `count` bytes (count <= remaining()), valid until the next call.
+    // The next `count` bytes (count <= remaining()), valid until the next
+    // call or, with keepsTakenBytes(), as long as the source.
     virtual ByteView take(size_t count) = 0;
+    virtual bool keepsTakenBytes() const = 0;
+    // True once a take could not read its bytes: what it returned is not
+    // the data area's, and the source reports the failure in its own words.
+    virtual bool failed() const { return false; }
 };
 
 class MemoryDataArea : public DataAreaSource {
@@ -27,6 +32,7 @@ public:
     uint32_t checksum() override;
     uint64_t remaining() const override { return bytes_.size() - position_; }
     ByteView take(size_t count) override;
+    bool keepsTakenBytes() const override { return true; }
 
 private:
     ByteView bytes_;

@@ -6,6 +6,7 @@
 #include "format/Blowfish.h"
 #include "format/Bytes.h"
 #include "format/Codes.h"
+#include "format/DataAreaSource.h"
 
 namespace format {
 
@@ -20,8 +21,21 @@ struct BlockCoding {
 Bytes encodeBlockPiece(ByteView piece, bool compressed, int level);
 Bytes sealBlock(Bytes encoded, const Blowfish* cipher);
 
-// Deciphers and inflates the stored bytes, appending the piece of the record
-// stream to `out`. Code 60 when they do not inflate.
-Code unpackBlock(ByteView stored, const BlockCoding& coding, Bytes& out);
+// A block as the data area stores it: the bytes after its frame, and the
+// checksum the frame gives them.
+struct StoredBlock {
+    ByteView bytes;
+    uint32_t checksum = 0;
+};
+
+// The next block of `source`, its bytes as the source keeps them: 61 for a
+// length that is not positive (an exhausted source reads as length 0), 63
+// for one longer than the rest, -3 when the source could not read.
+Code takeBlock(DataAreaSource& source, StoredBlock& block);
+
+// Checks the stored bytes against their checksum (62), then deciphers and
+// inflates them (60 when they do not inflate), appending the piece of the
+// record stream to `out`.
+Code openBlock(const StoredBlock& block, const BlockCoding& coding, Bytes& out);
 
 }  // namespace format

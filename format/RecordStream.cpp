@@ -2,7 +2,6 @@
 
 #include "format/ByteReader.h"
 #include "format/ByteWriter.h"
-#include "format/Checksum.h"
 #include "format/FileRecordCodec.h"
 
 #include <algorithm>
@@ -21,28 +20,23 @@ Code RecordContent::read(const Sink& sink)
 
 RecordStream::RecordStream(DataAreaSource& source, const std::vector<int32_t>& contentSizes,
                            BlockCoding coding)
-    : source_(source), contentSizes_(contentSizes), coding_(coding)
+    : ownBlocks_(std::in_place, source, coding), blocks_(*ownBlocks_), contentSizes_(contentSizes)
+{
+}
+
+RecordStream::RecordStream(BlockSupply& blocks, const std::vector<int32_t>& contentSizes)
+    : blocks_(blocks), contentSizes_(contentSizes)
 {
 }
 
 Code RecordStream::readBlock()
 {
-    ByteReader frame(source_.take(static_cast<size_t>(std::min<uint64_t>(8, source_.remaining()))));
-    const int32_t length = frame.i32();
-    const uint32_t expected = frame.u32();
-    if (length <= 0)
-        return Code::BlockLengthNotPositive;
-    if (static_cast<uint64_t>(length) > source_.remaining())
-        return Code::BlockLongerThanRest;
-    const ByteView stored = source_.take(static_cast<size_t>(length));
-    if (checksum(stored) != expected)
-        return Code::BlockChecksumMismatch;
     if (consumed_ == buffered_.size())
         buffered_.clear();
     else
         buffered_.erase(buffered_.begin(), buffered_.begin() + static_cast<ptrdiff_t>(consumed_));
     consumed_ = 0;
-    return unpackBlock(stored, coding_, buffered_);
+    return blocks_.next(buffered_);
 }
 
 // Content of a streamed record still unread comes first; then the length
@@ -176,7 +170,7 @@ Code RecordStream::finish()
 {
     if (Code code = readPendingContent(); code != Code::Ok)
         return code;
-    if (source_.remaining() != 0)
+    if (!blocks_.exhausted())
         return Code::DataAreaBytesLeft;
     if (consumed_ != buffered_.size())
         return Code::RecordStreamBytesLeft;

@@ -8,6 +8,7 @@
 // checksum is tested when the last piece has been handed out. Besides the
 // record being returned, at most one block's output is held.
 
+#include "format/BlockSupply.h"
 #include "format/Bytes.h"
 #include "format/Codes.h"
 #include "format/DataAreaSource.h"
@@ -17,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace format {
@@ -54,8 +56,13 @@ private:
 
 class RecordStream {
 public:
-    // The source and `contentSizes` (the header's table) must outlive the stream.
+    // Blocks read from `source` as they are needed. The source and
+    // `contentSizes` (the header's table) must outlive the stream.
     RecordStream(DataAreaSource& source, const std::vector<int32_t>& contentSizes, BlockCoding coding);
+    // Blocks from `blocks`, which must outlive the stream like the table.
+    RecordStream(BlockSupply& blocks, const std::vector<int32_t>& contentSizes);
+    RecordStream(const RecordStream&) = delete;
+    RecordStream& operator=(const RecordStream&) = delete;
 
     // The next record, read as described above; the content of the previous
     // record, when it was streamed and not read, is read and checked first.
@@ -83,9 +90,9 @@ private:
     Code streamContent(const RecordContent::Sink* sink);
     Code readPendingContent();
 
-    DataAreaSource& source_;
+    std::optional<SequentialBlocks> ownBlocks_;
+    BlockSupply& blocks_;
     const std::vector<int32_t>& contentSizes_;
-    BlockCoding coding_;
     Bytes buffered_;
     size_t consumed_ = 0;  // bytes of buffered_ already handed out
     size_t recordIndex_ = 0;

@@ -4,11 +4,13 @@
 #include "core/FileErrors.h"
 #include "format/PeLayout.h"
 #include "format/UninstallerImage.h"
+#include "session/BlockReadAhead.h"
 #include "session/CorruptInstaller.h"
 #include "session/StartupSettings.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -37,6 +39,16 @@ void Check(format::Code code, const format::ArchiveHeader& header)
 {
     if (code != format::Code::Ok)
         Fail(code, header);
+}
+
+// Blocks are unpacked ahead on worker threads where one can be started.
+std::unique_ptr<format::BlockSupply> MakeBlockSupply(format::DataAreaSource& source,
+                                                     const format::BlockCoding& coding)
+{
+    auto ahead = std::make_unique<BlockReadAhead>(source, coding);
+    if (ahead->Start())
+        return ahead;
+    return std::make_unique<format::SequentialBlocks>(source, coding);
 }
 
 std::uint32_t LoadU32(const std::uint8_t* at)
@@ -105,6 +117,7 @@ void SetupArchive::BuildUninstallerImage(std::uint64_t productFlags)
 void SetupArchive::OpenDataArea(bool fromFile, bool compressed)
 {
     const format::ArchiveHeader& header = Header();
+    reader_.supplyBlocksWith(MakeBlockSupply);
     if (!fromFile) {
         Check(reader_.beginDataAreaInImage(compressed), header);
         return;
@@ -118,12 +131,19 @@ void SetupArchive::OpenDataArea(bool fromFile, bool compressed)
 void SetupArchive::NextFileRecord(format::FileRecordFields& record, format::RecordContent& content,
                                   bool whole)
 {
-    Check(reader_.nextFileRecord(record, content, whole), Header());
+    CheckRecords(reader_.nextFileRecord(record, content, whole));
 }
 
 void SetupArchive::FinishDataArea()
 {
-    Check(reader_.finishDataArea(), Header());
+    CheckRecords(reader_.finishDataArea());
+}
+
+void SetupArchive::CheckRecords(format::Code code)
+{
+    if (code == format::Code::DataAreaUnreadable && dataAreaInFile_)
+        dataAreaInFile_->ReportFailure();
+    Check(code, Header());
 }
 
 SetupArchive& Archive()

@@ -54,6 +54,9 @@ public:
 
 private:
     format::ByteView MappedSection(const void* image) const;
+    // A record's code; a failed read of the data area in the file ends the
+    // run with its own message.
+    void CheckRecords(format::Code code);
     format::Bytes ReadPart(std::uint64_t offset, std::uint64_t count);
 
     OwnFile file_;

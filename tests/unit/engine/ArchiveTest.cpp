@@ -194,6 +194,37 @@ TEST(FileDataArea, FailedReadReportsSizeAndPosition)
         ::testing::ExitedWithCode(1), Literally(expected) + "\\d+$");
 }
 
+// The file shrinks after its checksum was taken: the read of a later window
+// fails while the records are read, and ends the run with the same message.
+TEST(FileDataArea, FailedReadWhileStreamingReportsSizeAndPosition)
+{
+    format::ArchiveContents contents = SampleProduct();
+    contents.script.dataAreaInFile = 1;
+    contents.script.productFlags &= ~format::product_flag::CompressedDataBlocks;
+    format::FileRecord large = contents.files[0];
+    large.content.assign(3u << 20, 0x5A);
+    contents.files.push_back(large);
+    format::WriterOptions options;
+    options.blockSize = 64 * 1024;
+    MappedInstaller installer(contents, options);
+    SetupArchive archive;
+    auto read = OpenThroughEngine(archive, installer.Path(), installer.Image());
+    EXPECT_EXIT(
+        {
+            PrintFatalMessages();
+            archive.OpenDataArea(true, false);
+            if (CutLastByte(installer.Path(), UnixCraftedPath(FileNameForCurrentTest()))) {
+                for (int32_t i = 0; i < archive.Header().fileCount; ++i) {
+                    format::FileRecordFields record;
+                    format::RecordContent content;
+                    archive.NextFileRecord(record, content, true);
+                }
+            }
+        },
+        ::testing::ExitedWithCode(1),
+        Literally("[Sample Setup] Error code 2: failed to read archive data\\r\\nsize=") + "\\d+ pos=\\d+$");
+}
+
 // Faults of the PE headers that the system's loader refuses to start: the
 // section is located from the file's headers before the image is used, so
 // the mapped image of a sound twin serves.

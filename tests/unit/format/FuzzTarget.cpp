@@ -129,6 +129,8 @@ bool isDefinedResult(Code code)
     case Code::RecordStreamBytesLeft:
     case Code::ContentChecksumMismatch:
         return true;
+    // Only a source that reads a file fails its reads; the targets read memory.
+    case Code::DataAreaUnreadable:
     // Checked by the engine where the data are used, never by the readers.
     case Code::NegativeContentSize:
     case Code::DeletionDateInvalid:
