@@ -27,14 +27,6 @@ constexpr wchar_t kFontName[] = L"PalTst Sans (TrueType)";
 constexpr wchar_t kSharedDlls[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 constexpr wchar_t kTestClassKey[] = L"CLSID\\" PALISADE_TEST_CLSID;
 
-std::string Utf8(const std::wstring& wide)
-{
-    std::string text(wide.size() * 4, '\0');
-    text.resize(WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), text.data(),
-                                    static_cast<int>(text.size()), nullptr, nullptr));
-    return text;
-}
-
 // The form in which Install.LOG names a path.
 std::string Ansi(const std::wstring& wide)
 {
@@ -114,15 +106,8 @@ protected:
     // The project as the product named after the test and the suffix.
     void Build(const std::wstring& suffix)
     {
-        const std::string project = "[product]\nname = \"" + Utf8(name_ + suffix) +
-                                    "\"\nversion = \"1.0\"\npublisher = \"Palisade Tests\"\n\n" + project_;
-        ASSERT_TRUE(
-            WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
-        const ProgramResult build = RunProgram(
-            L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" + Path(L"project\\project.toml") + L"\" -o \"" +
-            Path(L"setup.exe") + L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");
-        ASSERT_TRUE(build.started);
-        ASSERT_EQ(build.exitCode, 0u) << Utf8(Path(L"project\\project.toml"));
+        BuildProject("[product]\nname = \"" + Utf8(name_ + suffix) +
+                     "\"\nversion = \"1.0\"\npublisher = \"Palisade Tests\"\n\n" + project_);
     }
 
     // Installs the product of that suffix (none: the test's own) into its
