@@ -1,12 +1,24 @@
 #include "core/WindowMessages.h"
 
 #include "core/Ticks.h"
-#include "core/Win32.h"
+
+namespace {
+
+HWND modelessDialog = nullptr;
+bool stopRequested = false;
+
+}  // namespace
 
 void ProcessPendingMessages()
 {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            stopRequested = true;
+            continue;
+        }
+        if (modelessDialog && IsDialogMessageW(modelessDialog, &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -22,4 +34,14 @@ void ProcessMessagesFor(unsigned long ms)
             return;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
     }
+}
+
+void SetModelessDialog(HWND dialog)
+{
+    modelessDialog = dialog;
+}
+
+bool StopRequested()
+{
+    return stopRequested;
 }

@@ -1,8 +1,8 @@
 #include "engine/StatusTime.h"
 
 #include "core/Win32.h"
-#include "core/WindowMessages.h"
 #include "session/InstallSettings.h"
+#include "ui/ProgressPage.h"
 #include "ui/StatusLine.h"
 
 namespace {
@@ -18,7 +18,8 @@ void WaitMinimumStatusTime()
         return;
     const DWORD minimum = settings.script.statusMinimumMs;
     for (DWORD step = 0; step < minimum && GetTickCount() - StatusChangedAt() < minimum; ++step) {
-        ProcessPendingMessages();
+        if (Pump())
+            return;
         Sleep(kStepMs);
     }
 }

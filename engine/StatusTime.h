@@ -4,5 +4,6 @@
 
 // Outside automatic mode: waits in 50 ms steps, keeping the windows alive,
 // until the script's minimum time has passed since the status was set (at
-// most as many steps as the minimum has milliseconds).
+// most as many steps as the minimum has milliseconds). The wait ends early
+// when the progress page is lost or the process is asked to stop.
 void WaitMinimumStatusTime();

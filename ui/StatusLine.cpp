@@ -1,6 +1,8 @@
 #include "ui/StatusLine.h"
 
 #include "core/Win32.h"
+#include "session/StringTable.h"
+#include "ui/ProgressPage.h"
 #include "ui/ProgressWatcher.h"
 
 namespace {
@@ -16,15 +18,19 @@ void SetStatus(int number)
     currentStatus = number;
     currentText.Free();
     changedAt = GetTickCount();
+    if (ProgressPageOpen())
+        ShowProgressText(Text(number));
     ProgressChanged(ProgressPart::StatusLine);
+    PumpBetweenSteps();
 }
 
-void SetStatusText(const String& textW)
+void SetDetail(const String& textW)
 {
     currentStatus = -1;
     currentText = textW;
-    changedAt = GetTickCount();
+    ShowProgressText(textW);
     ProgressChanged(ProgressPart::StatusLine);
+    PumpBetweenSteps();
 }
 
 void RestartStatusTimer()

@@ -1,4 +1,6 @@
-// The status line of the progress page: the phase the installation is in.
+// The status line of the progress page: the phase the installation is in,
+// or a text of its own such as the path being written. Each change shows on
+// the page when it is open and keeps the run's windows alive.
 #pragma once
 
 #include "core/String.h"
@@ -7,11 +9,11 @@
 
 // Makes localised string `number` the current status and notes the time of
 // the change (the progress page keeps each status visible for the script's
-// minimum time). The page that shows the text arrives with the wizard.
+// minimum time).
 void SetStatus(int number);
-// A text of its own as the current status (a path being written, ...);
-// the current status number becomes -1.
-void SetStatusText(const String& textW);
+// A text of its own on the status line (a path being written, ...); the
+// current status number becomes -1. The time of the last change stays.
+void SetDetail(const String& textW);
 // The current status counts as set just now.
 void RestartStatusTimer();
 
