@@ -20,6 +20,7 @@
 #include "session/ScriptText.h"
 #include "session/SequenceState.h"
 #include "ui/ProgressBar.h"
+#include "ui/ProgressPage.h"
 #include "ui/StatusLine.h"
 #include "uninstall/InstallationRecord.h"
 
@@ -58,6 +59,14 @@ void LaunchOnExit(const String& command)
 
 }  // namespace
 
+void RemoveEmptyInstallationFolders()
+{
+    const SequenceState& sequence = Sequence();
+    RemoveIfEmpty(sequence.sharedDir);
+    RemoveIfEmpty(sequence.uninstallDir);
+    RemoveIfEmpty(sequence.installDir);
+}
+
 void CompleteInstallation()
 {
     const InstallSettings& settings = Installation();
@@ -78,6 +87,7 @@ void CompleteInstallation()
     CloseInstallationRestorePoint();
 
     WaitMinimumStatusTime();
+    CloseProgress();
     const String& command = Startup().launchOnExit;
     if (!command.IsEmpty()) {
         String line;
@@ -89,9 +99,7 @@ void CompleteInstallation()
     RunBatch(BatchWithAdditions(settings.script.installExitBatch, InstallationExitBatch),
              flags & format::product_flag::ExitBatchHidden, nullptr);
 
-    RemoveIfEmpty(sequence.sharedDir);
-    RemoveIfEmpty(sequence.uninstallDir);
-    RemoveIfEmpty(sequence.installDir);
+    RemoveEmptyInstallationFolders();
     RestoreRedirection();
 
     if (restartWanted) {

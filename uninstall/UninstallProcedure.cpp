@@ -23,6 +23,7 @@
 #include "session/SequenceState.h"
 #include "session/SpecialFolders.h"
 #include "session/StringTable.h"
+#include "ui/ProgressPage.h"
 #include "uninstall/AssociationRestore.h"
 #include "uninstall/FileListRemoval.h"
 #include "uninstall/FirewallRemoval.h"
@@ -94,6 +95,7 @@ public:
             return false;
         CloseRunningPrograms(data_.autoClose, kCloseAtUninstallation, kConfirmationCaptionString);
         Confirm();
+        ShowProgress(ProgressRun::Uninstallation, nullptr);
         RunBatchValue(L"UninstallBatch1", format::product_flag::UninstallBatch1Hidden);
         if (data_.associations.Count() > 0)
             RestoreAssociations(data_.associations, product_.displayName);
@@ -110,6 +112,7 @@ public:
         if (completed)
             RemoveRecord();
         Finish();
+        CloseProgress();
         return completed ? Succeed() : Fail();
     }
 
