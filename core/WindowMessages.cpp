@@ -9,19 +9,23 @@ bool stopRequested = false;
 
 }  // namespace
 
-void ProcessPendingMessages()
+bool ProcessPendingMessages()
 {
+    bool quitSeen = false;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
-            stopRequested = true;
+            quitSeen = stopRequested = true;
             continue;
         }
+        if (message.message == WM_DESTROY)
+            quitSeen = true;
         if (modelessDialog && IsDialogMessageW(modelessDialog, &message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    return quitSeen;
 }
 
 void ProcessMessagesFor(unsigned long ms)

@@ -3,10 +3,11 @@
 
 #include "core/Win32.h"
 
-// Dispatches every window message waiting for this thread. Keyboard input
-// of the modeless dialog (below) goes through the dialog manager; a quit
-// message sets the stop flag.
-void ProcessPendingMessages();
+// Dispatches every window message waiting for this thread; true when one of
+// them was a quit or destroy message, for waits that end early then.
+// Keyboard input of the modeless dialog (below) goes through the dialog
+// manager; a quit message also sets the stop flag.
+bool ProcessPendingMessages();
 // Waits the given time while dispatching every window message that arrives.
 void ProcessMessagesFor(unsigned long ms);
 

@@ -178,10 +178,10 @@ void ShowProgressPosition(int percent)
 
 bool Pump()
 {
-    ProcessPendingMessages();
+    const bool quitSeen = ProcessPendingMessages();
     const bool lost = pageLost;
     pageLost = false;
-    return lost || StopRequested();
+    return quitSeen || lost || StopRequested();
 }
 
 void PumpBetweenSteps()

@@ -26,8 +26,9 @@ bool ProgressPageOpen();
 void ShowProgressText(const String& textW);
 void ShowProgressPosition(int percent);
 
-// Dispatches every waiting message; true when the page was destroyed
-// meanwhile or the stop flag of the process is set.
+// Dispatches every waiting message; true when a quit or destroy message was
+// among them, the page was destroyed meanwhile, or the stop flag of the
+// process is set.
 bool Pump();
 // Between two steps of the work. With the page, Pump. Without one, the
 // run's other windows get their messages at most every 50 ms, so that a
