@@ -19,6 +19,7 @@
 #include "session/ScriptText.h"
 #include "session/SequenceState.h"
 #include "ui/ProgressBar.h"
+#include "ui/ProgressPage.h"
 #include "ui/StatusLine.h"
 #include "uninstall/InstallationRecord.h"
 
@@ -57,6 +58,14 @@ void LaunchOnExit(const String& command)
 
 }  // namespace
 
+void RemoveEmptyInstallationFolders()
+{
+    const SequenceState& sequence = Sequence();
+    RemoveIfEmpty(sequence.sharedDir);
+    RemoveIfEmpty(sequence.uninstallDir);
+    RemoveIfEmpty(sequence.installDir);
+}
+
 void CompleteInstallation()
 {
     const InstallSettings& settings = Installation();
@@ -77,6 +86,7 @@ void CompleteInstallation()
     CloseInstallationRestorePoint();
 
     HoldStatus(settings.script.statusMinimumMs);
+    CloseProgress();
     const String& command = Startup().launchOnExit;
     if (!command.IsEmpty()) {
         String line;
@@ -88,9 +98,7 @@ void CompleteInstallation()
     RunBatch(BatchWithAdditions(settings.script.installExitBatch, InstallationExitBatch),
              flags & format::product_flag::ExitBatchHidden, nullptr);
 
-    RemoveIfEmpty(sequence.sharedDir);
-    RemoveIfEmpty(sequence.uninstallDir);
-    RemoveIfEmpty(sequence.installDir);
+    RemoveEmptyInstallationFolders();
     RestoreRedirection();
 
     if (restartWanted) {

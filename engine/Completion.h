@@ -4,3 +4,8 @@
 #pragma once
 
 [[noreturn]] void CompleteInstallation();
+
+// The shared folder, the uninstall data folder and the installation
+// directory, in this order, each removed when it is empty (apart from the
+// shell's own files).
+void RemoveEmptyInstallationFolders();

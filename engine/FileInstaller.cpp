@@ -130,10 +130,10 @@ void ShowOnStatusLine(const format::FileRecordFields& record, const String& targ
         record.name == kUnnamedOnStatusLine)
         SetStatus(kInstallingStatus);
     else
-        SetStatusText(target);
+        SetDetail(target);
 }
 
-void AfterWriting(const format::FileRecordFields& record, const String& target)
+void AfterWriting(const format::FileRecordFields& record, const String& target, bool existed)
 {
     if (Installation().script.productFlags & format::product_flag::DetailedLog) {
         String detail = AnsiOfWide(FileNamePartW(WidePath(Narrow(record.name))));
@@ -150,7 +150,10 @@ void AfterWriting(const format::FileRecordFields& record, const String& target)
     // The set grows with the product: its buckets follow, so that a product
     // of many files does not look each one up along one long chain.
     List<String, bool>& installed = InstallationLists().installedFiles;
-    installed.Set(key, true);
+    if (!existed)
+        installed.Set(key, true);
+    else if (!installed.Lookup(key))
+        installed.Set(key, false);
     installed.GrowIfLoaded(kInstalledFilesLoad, kInstalledFilesGrowth);
 }
 
@@ -194,5 +197,5 @@ void InstallFileRecord(const format::FileRecordFields& record, format::RecordCon
 
     bool waitsForRestart = false;
     if (WriteFileContent(target.path, content, record.dateTime, record.attributes, exists, waitsForRestart))
-        AfterWriting(record, target.path);
+        AfterWriting(record, target.path, exists);
 }

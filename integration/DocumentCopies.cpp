@@ -19,7 +19,7 @@ constexpr int kProgressAfterCopies = 98;
 bool WriteDocument(const String& path, const format::Bytes& bytes)
 {
     if (!(Installation().script.productFlags & format::product_flag::NoPathsOnStatusLine))
-        SetStatusText(path);
+        SetDetail(path);
     BlockFile file;
     if (file.Open(path, BlockFile::CreateOrTruncate | BlockFile::NoRead | BlockFile::WideName) != 0 ||
         !file.Write(bytes.data(), static_cast<int>(bytes.size())))

@@ -1,8 +1,9 @@
 #include "ui/StatusLine.h"
 
 #include "core/Win32.h"
-#include "core/WindowMessages.h"
 #include "session/InstallSettings.h"
+#include "session/StringTable.h"
+#include "ui/ProgressPage.h"
 #include "ui/ProgressWatcher.h"
 
 namespace {
@@ -27,15 +28,20 @@ void SetStatus(int number)
     currentStatus = number;
     currentText.Free();
     changedAt = GetTickCount();
+    if (ProgressPageOpen())
+        ShowProgressText(Text(number));
     ProgressChanged(ProgressPart::StatusLine);
+    PumpBetweenSteps();
 }
 
-void SetStatusText(const String& textW)
+void SetDetail(const String& textW)
 {
     currentStatus = -1;
     currentText = textW;
     changedAt = GetTickCount();
+    ShowProgressText(textW);
     ProgressChanged(ProgressPart::StatusLine);
+    PumpBetweenSteps();
 }
 
 void RestartStatusTimer()
@@ -52,7 +58,7 @@ void HoldStatus(unsigned ms)
         return;
     }
     for (unsigned step = 0; step < ms; ++step) {
-        if (ProcessPendingMessages())
+        if (Pump())
             return;
         if (TicksApart(GetTickCount(), changedAt) >= ms)
             return;

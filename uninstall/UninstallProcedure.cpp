@@ -24,6 +24,7 @@
 #include "session/SpecialFolders.h"
 #include "session/StringTable.h"
 #include "ui/ProgressBar.h"
+#include "ui/ProgressPage.h"
 #include "ui/StatusLine.h"
 #include "uninstall/AssociationRestore.h"
 #include "uninstall/FileListRemoval.h"
@@ -96,7 +97,7 @@ bool MayRemoveFont(const String& fontName)
 void ShowPathOnStatusLine(const String& path)
 {
     if (!(Installation().script.productFlags & format::product_flag::NoPathsOnStatusLine))
-        SetStatusText(path);
+        SetDetail(path);
 }
 
 void ShowFileRemoval(const String& path, int linesDone, int lineCount)
@@ -131,6 +132,7 @@ public:
             return false;
         CloseRunningPrograms(data_.autoClose, kCloseAtUninstallation, kConfirmationCaptionString);
         Confirm();
+        ShowProgress(ProgressRun::Uninstallation, nullptr);
         RunBatchValue(L"UninstallBatch1", format::product_flag::UninstallBatch1Hidden);
         SetStatus(kPreparingStatus);
         SetProgress(kPreparingProgress);
@@ -156,6 +158,7 @@ public:
         if (completed)
             RemoveRecord();
         Finish();
+        CloseProgress();
         return completed ? Succeed() : Fail();
     }
 
@@ -323,7 +326,7 @@ private:
             RevertFsRedirection(redirection_);
         // The last status stays readable on the progress page before it
         // closes.
-        if (product_.productFlags & format::product_flag::ShowProgressPage)
+        if (ProgressPageOpen())
             HoldStatus(kStepHoldMs);
     }
 

@@ -1,5 +1,6 @@
 #include "tests/gui/PageDriver.h"
 
+#include <commctrl.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -71,6 +72,8 @@ PageKind KindOf(const PageView& view)
 {
     if (view.Has(0xFFFF))
         return PageKind::MessageBox;
+    if (view.Has(1007) && view.Has(1011))
+        return PageKind::Progress;
     if (view.Has(1017))
         return PageKind::Language;
     if (view.Has(1040))
@@ -144,6 +147,8 @@ const char* PageKindName(PageKind kind)
         return "must uninstall";
     case PageKind::FolderBrowser:
         return "folder browser";
+    case PageKind::Progress:
+        return "progress";
     default:
         return "unknown";
     }
@@ -301,17 +306,51 @@ bool WaitUntilClosed(HWND window, DWORD timeoutMs)
     return false;
 }
 
+std::wstring ControlText(HWND page, int id)
+{
+    // One request with room enough: a text that changes between asking its
+    // length and asking the text would come back cut.
+    std::wstring text(4096, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(GetDlgItem(page, id), WM_GETTEXT, text.size(),
+                             reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 5000, &copied))
+        copied = 0;
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+int ProgressBarPosition(HWND page)
+{
+    DWORD_PTR position = 0;
+    if (!SendMessageTimeoutW(GetDlgItem(page, 1007), PBM_GETPOS, 0, 0, SMTO_NORMAL, 5000, &position))
+        return -1;
+    return static_cast<int>(position);
+}
+
 bool SaveScreenshot(HWND window, const std::wstring& pngPath)
 {
-    RECT area = {};
-    if (!GetWindowRect(window, &area))
+    if (!IsWindow(window))
         return false;
+    SetForegroundWindow(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);
+    return SaveScreenArea(window, pngPath);
+}
+
+bool SaveScreenArea(HWND window, const std::wstring& pngPath)
+{
+    RECT windowArea = {};
+    if (!GetWindowRect(window, &windowArea))
+        return false;
+    // Only what is on the screen: a window may reach past its edges.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const RECT screenArea = {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                             top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT area = {};
+    IntersectRect(&area, &windowArea, &screenArea);
     const int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0)
         return false;
-    SetForegroundWindow(window);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(300);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = {};

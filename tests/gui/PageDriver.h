@@ -21,6 +21,7 @@ enum class PageKind {
     Password,
     MustUninstall,
     FolderBrowser,
+    Progress,
 };
 
 const char* PageKindName(PageKind kind);
@@ -85,5 +86,14 @@ int SelectedListEntry(HWND page, int id);
 // Waits until the window is gone (destroyed or hidden); false on time-out.
 bool WaitUntilClosed(HWND window, DWORD timeoutMs = 10000);
 
-// Saves the window's area of the screen as a PNG file; false on failure.
+// One control's text and the position of a page's progress bar (1007),
+// asked of the page's own thread, so both are what the page shows at a
+// moment when it dispatches messages; empty and -1 when the page is gone.
+std::wstring ControlText(HWND page, int id);
+int ProgressBarPosition(HWND page);
+
+// Saves the window's area of the screen as a PNG file, the window brought to
+// the front and redrawn first; false on failure.
 bool SaveScreenshot(HWND window, const std::wstring& pngPath);
+// The same area as the screen shows it now, the windows above it included.
+bool SaveScreenArea(HWND window, const std::wstring& pngPath);

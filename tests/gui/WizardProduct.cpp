@@ -112,6 +112,28 @@ const std::map<std::string, Template>& Templates()
            {66, 3, 57, 263, 1},
            {1001, 106, 62, 78, 13},
            {1003, 188, 62, 78, 13}}}},
+        {"ProgressDlg",
+         {280, 218,
+          Join({kSide,
+                {{1009, 102, 4, 174, 24},
+                 {1007, 102, 32, 174, 9},
+                 {1011, 102, 61, 174, 24},
+                 {66, 4, 196, 272, 1},
+                 {1003, 198, 201, 78, 13}}})}},
+        {"ProgressDlg2",
+         {195,
+          73,
+          {{1009, 5, 4, 185, 8}, {1007, 5, 16, 185, 9}, {1011, 5, 30, 185, 16}, {1003, 60, 57, 75, 12}}}},
+        {"ProgressDlg3",
+         {225,
+          99,
+          {{1032, 0, 0, 225, 26},
+           {1034, 81, 4, 144, 8},
+           {1035, 85, 14, 140, 8},
+           {1009, 5, 30, 215, 8},
+           {1007, 5, 42, 215, 9},
+           {1011, 5, 55, 215, 16},
+           {1003, 75, 83, 75, 12}}}},
         {"MustUninstall",
          {269,
           61,
@@ -245,11 +267,19 @@ std::wstring WizardProduct::Str(int number, int language) const
 
 PageView WizardProduct::Next(InstallerProcess& installer, PageKind expected)
 {
-    HWND window = installer.NextWindow();
-    EXPECT_NE(window, nullptr) << "no " << PageKindName(expected) << " page came";
-    if (!window)
-        return {};
-    PageView page = ReadPage(window);
+    PageView page;
+    for (;;) {
+        HWND window = installer.NextWindow();
+        EXPECT_NE(window, nullptr) << "no " << PageKindName(expected) << " page came";
+        if (!window)
+            return {};
+        page = ReadPage(window);
+        // A window that closed while it was read is no page to go on with.
+        if (!IsWindow(window) || !IsWindowVisible(window))
+            continue;
+        if (page.kind != PageKind::Progress || expected == PageKind::Progress)
+            break;
+    }
     if (page.kind != expected)
         Picture(page, "unexpected");
     EXPECT_EQ(page.kind, expected) << PageKindName(page.kind) << " \"" << Utf8Of(page.caption) << "\" ("
@@ -257,10 +287,16 @@ PageView WizardProduct::Next(InstallerProcess& installer, PageKind expected)
     return page;
 }
 
-void WizardProduct::Picture(const PageView& page, const std::string& what)
+std::wstring WizardProduct::PictureFolder() const
 {
     const std::wstring folder = WindowsPath(PALISADE_SCREENSHOTS) + L"\\" + FileNameForCurrentTest(L"");
     std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void WizardProduct::Picture(const PageView& page, const std::string& what)
+{
+    const std::wstring folder = PictureFolder();
     char name[128];
     snprintf(name, sizeof name, "\\%02d-%s.png", ++pictures_, what.c_str());
     EXPECT_TRUE(SaveScreenshot(page.window, folder + Widen(name))) << what;

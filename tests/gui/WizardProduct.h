@@ -38,9 +38,12 @@ protected:
     std::wstring Str(int number, int language = 0) const;
 
     // The next window of the installer, read; fails the test when none comes.
+    // A progress page is passed over unless it is the one expected.
     PageView Next(InstallerProcess& installer, PageKind expected);
     // Saves the page's picture as <test>/<nn>-<what>.png under the build tree.
     void Picture(const PageView& page, const std::string& what);
+    // That folder, created.
+    std::wstring PictureFolder() const;
 
     // Client size and every control's rectangle as the template gives them.
     void ExpectTemplate(const PageView& page, const std::string& templateName);

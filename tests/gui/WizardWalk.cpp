@@ -1,6 +1,7 @@
 // Walks an installer's wizard like a user who accepts every page: prints
 // each page's caption and texts, saves a picture of it, presses Next (Yes or
-// OK in message boxes) and reports the installer's exit code.
+// OK in message boxes; the progress page only has its picture taken) and
+// reports the installer's exit code.
 //   wizard-walk <installer.exe> <picture folder> [installer switches]
 #include "tests/gui/PageDriver.h"
 
@@ -64,6 +65,9 @@ int wmain(int argc, wchar_t** argv)
             if (!control.text.empty() && control.visible)
                 std::printf("      %4d  %s\n", control.id, Utf8(control.text).substr(0, 100).c_str());
         std::fflush(stdout);
+        // The progress page stays while the work goes on; it asks nothing.
+        if (view.kind == PageKind::Progress)
+            continue;
         Press(window, AcceptButton(view));
         WaitUntilClosed(window);
     }

@@ -45,7 +45,7 @@ TEST_P(HoldStatusTest, WaitsOrReturns)
     const HoldCase& c = GetParam();
     Installation().automaticMode = c.automaticMode;
     if (c.ownText)
-        SetStatusText(String(L"C:\\Product\\readme.txt"));
+        SetDetail(String(L"C:\\Product\\readme.txt"));
     else
         SetStatus(8);
     if (c.quitPosted)
