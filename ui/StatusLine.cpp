@@ -38,7 +38,6 @@ void SetDetail(const String& textW)
 {
     currentStatus = -1;
     currentText = textW;
-    changedAt = GetTickCount();
     ShowProgressText(textW);
     ProgressChanged(ProgressPart::StatusLine);
     PumpBetweenSteps();

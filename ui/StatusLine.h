@@ -12,8 +12,8 @@
 // minimum time).
 void SetStatus(int number);
 // A text of its own on the status line (a path being written, ...); the
-// current status number becomes -1, and the time of the change is noted
-// as for a status.
+// current status number becomes -1. The time of the last status stays:
+// a detail does not restart the minimum display time.
 void SetDetail(const String& textW);
 // The current status counts as set just now.
 void RestartStatusTimer();

@@ -24,7 +24,6 @@ DWORD SinceStatus()
 struct HoldCase {
     const char* name;
     bool automaticMode;
-    bool ownText;  // a text of its own (a path) rather than a string number
     bool quitPosted;
     unsigned ms;
     bool waits;  // the whole time; otherwise it returns at once
@@ -44,10 +43,7 @@ TEST_P(HoldStatusTest, WaitsOrReturns)
 {
     const HoldCase& c = GetParam();
     Installation().automaticMode = c.automaticMode;
-    if (c.ownText)
-        SetDetail(String(L"C:\\Product\\readme.txt"));
-    else
-        SetStatus(8);
+    SetStatus(8);
     if (c.quitPosted)
         PostQuitMessage(0);
     HoldStatus(c.ms);
@@ -58,10 +54,9 @@ TEST_P(HoldStatusTest, WaitsOrReturns)
 }
 
 const HoldCase kCases[] = {
-    {"RightAfterSetStatus", false, false, false, 600, true},
-    {"RightAfterAPathAsStatus", false, true, false, 600, true},
-    {"AutomaticMode", true, false, false, kLongHoldMs, false},
-    {"QuitMessageEndsTheWait", false, false, true, kLongHoldMs, false},
+    {"RightAfterSetStatus", false, false, 600, true},
+    {"AutomaticMode", true, false, kLongHoldMs, false},
+    {"QuitMessageEndsTheWait", false, true, kLongHoldMs, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HoldStatusTest, ::testing::ValuesIn(kCases),
@@ -74,6 +69,18 @@ TEST(HoldStatus, AgainWithoutANewStatusReturnsAtOnce)
     const DWORD secondStart = GetTickCount();
     HoldStatus(600);
     EXPECT_LT(GetTickCount() - secondStart, 600u);
+}
+
+// A detail line (the path being written) changes the text, not the time the
+// status was set: a hold that is over stays over.
+TEST(HoldStatus, ADetailLineDoesNotRestartTheTime)
+{
+    SetStatus(8);
+    HoldStatus(600);
+    SetDetail(String(L"C:\\Product\\readme.txt"));
+    const DWORD start = GetTickCount();
+    HoldStatus(600);
+    EXPECT_LT(GetTickCount() - start, 600u);
 }
 
 // In a process of its own, where no status has been set.
