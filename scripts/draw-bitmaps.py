@@ -2,16 +2,12 @@
 """Draws the wizard's bitmaps into ui/resources: the side image (bitmap 2,
 212 x 424, 24 bits), the banner (bitmap 3, 600 x 64, 24 bits) and the button
 images Next/OK, Cancel/No, Browse and Retry (bitmaps 4-7, 64 x 64, 32 bits
-with alpha). Each is a .bmp file in a zlib stream ("<name>.bmp.zlib"), which
-the engine inflates when a page first shows it: the pictures are mostly flat
-colour, so they take a few kilobytes instead of 440 KiB of the engine's
-image. Run it again after changing a drawing; the build uses the committed
-files."""
+with alpha). Run it again after changing a drawing; the build uses the
+committed files."""
 import math
 import os
 import struct
 import sys
-import zlib
 
 
 def mix(a, b, t):
@@ -110,10 +106,10 @@ def retry_shape(u, v):
 
 
 BUTTONS = {
-    "button-next": (next_shape, (40, 150, 60)),
-    "button-cancel": (cancel_shape, (200, 50, 40)),
-    "button-browse": (browse_shape, (222, 170, 40)),
-    "button-retry": (retry_shape, (40, 100, 200)),
+    "button-next.bmp": (next_shape, (40, 150, 60)),
+    "button-cancel.bmp": (cancel_shape, (200, 50, 40)),
+    "button-browse.bmp": (browse_shape, (222, 170, 40)),
+    "button-retry.bmp": (retry_shape, (40, 100, 200)),
 }
 
 
@@ -147,14 +143,14 @@ def bmp(width, height, bits, pixel):
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "ui", "resources")
     images = {
-        "side": bmp(212, 424, 24, lambda x, y: side_pixel(x, y, 212, 424)),
-        "banner": bmp(600, 64, 24, lambda x, y: banner_pixel(x, y, 600, 64)),
+        "side.bmp": bmp(212, 424, 24, lambda x, y: side_pixel(x, y, 212, 424)),
+        "banner.bmp": bmp(600, 64, 24, lambda x, y: banner_pixel(x, y, 600, 64)),
     }
     for name, (shape, colour) in BUTTONS.items():
         images[name] = bmp(64, 64, 32, lambda x, y, s=shape, c=colour: button_pixel(s, c, x, y, 64))
     for name, data in images.items():
-        with open(os.path.join(folder, name + ".bmp.zlib"), "wb") as out:
-            out.write(zlib.compress(data, 9))
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(data)
 
 
 if __name__ == "__main__":

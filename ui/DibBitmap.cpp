@@ -150,14 +150,3 @@ void DibBitmap::DrawTransparent(HDC dc, const RECT& destination, std::uint32_t i
     StretchDIBits(dc, destination.left, destination.top, width, height, 0, 0, width_, height_, masked_.data(),
                   &info, DIB_RGB_COLORS, SRCPAINT);
 }
-
-HBITMAP DibBitmap::CreateSection() const
-{
-    if (!IsLoaded())
-        return nullptr;
-    void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(nullptr, Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (section)
-        std::memcpy(bits, bits_.data(), bits_.size());
-    return section;
-}

@@ -26,10 +26,6 @@ public:
     // As Draw, with every pixel whose stored value is `index` left as it was.
     void DrawTransparent(HDC dc, const RECT& destination, std::uint32_t index) const;
 
-    // A DIB section of the bitmap's own format holding its pixels; null when
-    // the bitmap is empty or the system refuses one.
-    HBITMAP CreateSection() const;
-
 private:
     const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(info_.data()); }
     int BitsPerPixel() const { return Info()->bmiHeader.biBitCount; }

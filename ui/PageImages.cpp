@@ -1,8 +1,6 @@
 #include "ui/PageImages.h"
 
-#include "format/ZlibStream.h"
 #include "session/StartupSettings.h"
-#include "ui/DibBitmap.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,23 +17,6 @@ struct LoadedImage {
 };
 
 LoadedImage images[kLastImage + 1];
-
-// The images are .bmp files in zlib streams, under a resource type of their own.
-HBITMAP LoadImageResource(int id)
-{
-    const HINSTANCE instance = Startup().instance;
-    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), L"ZLIB_BITMAP");
-    HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
-    const void* stored = loaded ? LockResource(loaded) : nullptr;
-    if (!stored)
-        return nullptr;
-    const auto file = format::inflateBytes(
-        format::ByteView(static_cast<const std::uint8_t*>(stored), SizeofResource(instance, found)));
-    DibBitmap bitmap;
-    if (!file || !bitmap.Load(file->data(), file->size()))
-        return nullptr;
-    return bitmap.CreateSection();
-}
 
 // 32 bits per pixel, top row first.
 BITMAPINFO TopDownInfo(int width, int height)
@@ -115,7 +96,8 @@ HBITMAP PageImage(int id)
     LoadedImage& image = images[id];
     if (!image.tried) {
         image.tried = true;
-        image.bitmap = LoadImageResource(id);
+        image.bitmap = static_cast<HBITMAP>(
+            LoadImageW(Startup().instance, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     }
     return image.bitmap;
 }
