@@ -88,8 +88,8 @@ private:
             CheckDlgButton(Window(), offer.box, offer.ticked ? BST_CHECKED : BST_UNCHECKED);
             RECT place = {corner.x, corner.y, kBoxRight, corner.y + kBoxHeight};
             MapDialogRect(Window(), &place);
-            SetWindowPos(box, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            SetWindowPos(box, nullptr, place.left, place.top, place.right - place.left,
+                         place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
             corner.y += kBoxStep;
         }
     }

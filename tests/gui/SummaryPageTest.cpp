@@ -7,6 +7,7 @@
 // page's place when there is nothing to offer.
 #include "tests/gui/WizardProduct.h"
 
+#include "tests/support/CraftedInstaller.h"
 #include "tests/support/ProgramRun.h"
 
 #include <tlhelp32.h>
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace {
 
@@ -53,12 +53,17 @@ std::string Bool(bool value)
     return value ? "true" : "false";
 }
 
-std::string ReadUtf8(const std::wstring& path)
+std::string ReadBytes(const std::wstring& path)
 {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const format::Bytes bytes = ReadWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A note of the launch probe: UTF-16LE.
+std::wstring ReadNote(const std::wstring& path)
+{
+    const std::string bytes = ReadBytes(path);
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
 }
 
 bool AppearsWithin(const std::wstring& path, DWORD ms)
@@ -254,21 +259,21 @@ protected:
         const std::wstring second = Path(L"opener\\opened " + secondName + L".txt");
         if (expected.program) {
             ASSERT_TRUE(AppearsWithin(program, 20000)) << "the program did not start";
-            EXPECT_EQ(ReadUtf8(program), Utf8Of(InstallDir())) << "its working folder";
+            EXPECT_EQ(ReadNote(program), InstallDir()) << "its working folder";
         }
         if (expected.document) {
             ASSERT_TRUE(AppearsWithin(document, 20000)) << "the document was not opened";
-            EXPECT_EQ(ReadUtf8(document), Utf8Of(Installed(L"readme" + extension_)));
+            EXPECT_EQ(ReadNote(document), Installed(L"readme" + extension_));
         }
         if (expected.secondDocument) {
             ASSERT_TRUE(AppearsWithin(second, 20000)) << "the second document was not opened";
-            EXPECT_EQ(ReadUtf8(second), Utf8Of(secondDocument));
+            EXPECT_EQ(ReadNote(second), secondDocument);
         }
         const std::vector<DWORD> viewers = LogViewersWithin(installer.Id(), expected.log ? 20000 : 0);
         EXPECT_EQ(viewers.size(), expected.log ? 1u : 0u) << "log viewers";
         EndProcesses(viewers);
-        for (DWORD waited = 0; waited < 20000 && !RunningChildren(installer.Id(), L"launch-probe.exe").empty();
-             waited += 50)
+        for (DWORD waited = 0;
+             waited < 20000 && !RunningChildren(installer.Id(), L"launch-probe.exe").empty(); waited += 50)
             Sleep(50);
         EXPECT_EQ(std::filesystem::exists(program), expected.program) << "program";
         EXPECT_EQ(std::filesystem::exists(document), expected.document) << "document";
@@ -343,12 +348,15 @@ TEST_P(SummaryPlacement, BoxesAsTheProductOffersThemAndOkStartsTheTickedOnes)
                   {o.program && o.programTicked, o.document && o.documentTicked,
                    o.secondDocument && o.secondDocumentTicked, false},
                   Installed(L"docs\\notes" + extension_));
-    EXPECT_NE(ReadUtf8(Installed(L"Uninstall\\Install.LOG")).find("Installation log for: "), std::string::npos);
+    EXPECT_NE(ReadBytes(Installed(L"Uninstall\\Install.LOG")).find("Installation log for: "),
+              std::string::npos);
     UninstallQuietly();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SummaryPlacement, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- The user's choices -----------------------------------------------------
 
@@ -402,7 +410,7 @@ TEST_F(SummaryPage, ProgramThatCannotStartIsNotedInInstallLog)
     ASSERT_EQ(page.kind, PageKind::Summary);
     Press(page.window, 1001);
     EXPECT_EQ(installer.WaitForExit(), 1u);
-    const std::string log = ReadUtf8(Installed(L"Uninstall\\Install.LOG"));
+    const std::string log = ReadBytes(Installed(L"Uninstall\\Install.LOG"));
     const std::string line = "Failed to launch app: " + AnsiOf(Installed(L"missing program.exe")) + "\r\n";
     const size_t at = log.find(line);
     ASSERT_NE(at, std::string::npos) << log;
