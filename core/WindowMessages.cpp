@@ -3,13 +3,17 @@
 #include "core/Ticks.h"
 #include "core/Win32.h"
 
-void ProcessPendingMessages()
+bool ProcessPendingMessages()
 {
+    bool quitSeen = false;
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT || message.message == WM_DESTROY)
+            quitSeen = true;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    return quitSeen;
 }
 
 void ProcessMessagesFor(unsigned long ms)

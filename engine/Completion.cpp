@@ -9,7 +9,6 @@
 #include "engine/SequenceBatches.h"
 #include "engine/RestorePointSteps.h"
 #include "engine/SequenceMessages.h"
-#include "engine/StatusTime.h"
 #include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
 #include "integration/DesktopRefresh.h"
@@ -49,7 +48,7 @@ void CompleteInstallation()
     const InstallSettings& settings = Installation();
     const SequenceState& sequence = Sequence();
     const std::uint64_t flags = settings.script.productFlags;
-    WaitMinimumStatusTime();
+    HoldStatus(settings.script.statusMinimumMs);
     SetStatus(kCompletingStatus);
     SetProgress(kCompleteProgress);
     if (flags & format::product_flag::KeepsUninstallRecord)
@@ -63,7 +62,7 @@ void CompleteInstallation()
     RefreshDesktop();
     CloseInstallationRestorePoint();
 
-    WaitMinimumStatusTime();
+    HoldStatus(settings.script.statusMinimumMs);
     const String& command = Startup().launchOnExit;
     if (!command.IsEmpty()) {
         String line;

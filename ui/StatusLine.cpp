@@ -1,13 +1,24 @@
 #include "ui/StatusLine.h"
 
 #include "core/Win32.h"
+#include "core/WindowMessages.h"
+#include "session/InstallSettings.h"
 #include "ui/ProgressWatcher.h"
 
 namespace {
 
+constexpr DWORD kHoldStepMs = 50;
+
 int currentStatus = -1;
 String currentText;
-std::uint32_t changedAt = 0;
+std::uint32_t changedAt = 0;  // 0: no status set yet
+
+// Either way round: a tick count that has wrapped since the change ends a
+// hold instead of stretching it.
+std::uint32_t TicksApart(std::uint32_t a, std::uint32_t b)
+{
+    return a > b ? a - b : b - a;
+}
 
 }  // namespace
 
@@ -30,6 +41,23 @@ void SetStatusText(const String& textW)
 void RestartStatusTimer()
 {
     changedAt = GetTickCount();
+}
+
+void HoldStatus(unsigned ms)
+{
+    if (Installation().automaticMode)
+        return;
+    if (changedAt == 0) {
+        changedAt = GetTickCount();
+        return;
+    }
+    for (unsigned step = 0; step < ms; ++step) {
+        if (ProcessPendingMessages())
+            return;
+        if (TicksApart(GetTickCount(), changedAt) >= ms)
+            return;
+        Sleep(kHoldStepMs);
+    }
 }
 
 int CurrentStatus()

@@ -14,6 +14,11 @@ void SetStatus(int number);
 void SetStatusText(const String& textW);
 // The current status counts as set just now.
 void RestartStatusTimer();
+// Keeps the current status up until it has been visible for ms
+// milliseconds, in 50 ms steps that keep the windows alive (at most ms
+// steps; a quit message ends the wait). Returns at once in automatic
+// mode; before the first status it only notes the time.
+void HoldStatus(unsigned ms);
 
 // The string number of the current status (-1 before the first and for a
 // text of its own), that text, and the tick count of the change.

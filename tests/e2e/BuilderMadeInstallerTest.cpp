@@ -24,14 +24,7 @@ TEST_F(BuilderMadeInstaller, InstallsItsFilesUnattended)
     const std::string project = "[product]\nname = \"" + contents_.script.productName +
                                 "\"\nversion = \"1.0\"\npublisher = \"Palisade Tests\"\n\n"
                                 "[[files]]\nsource = \"dist/**\"\n";
-    ASSERT_TRUE(
-        WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
-
-    const ProgramResult build = RunProgram(L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" +
-                                           Path(L"project\\project.toml") + L"\" -o \"" + Path(L"setup.exe") +
-                                           L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");
-    ASSERT_TRUE(build.started);
-    ASSERT_EQ(build.exitCode, 0u);
+    BuildProject(project);
 
     const ProgramResult run = RunProgram(L"\"" + Path(L"setup.exe") + L"\" /a /d:\"" + Path(L"app") + L"\"");
     ASSERT_TRUE(run.started);

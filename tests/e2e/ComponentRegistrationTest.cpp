@@ -26,14 +26,6 @@ constexpr wchar_t kFontsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersio
 constexpr wchar_t kFontName[] = L"PalTst Sans (TrueType)";
 constexpr wchar_t kSharedDlls[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
-std::string Utf8(const std::wstring& wide)
-{
-    std::string text(wide.size() * 4, '\0');
-    text.resize(WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), text.data(),
-                                    static_cast<int>(text.size()), nullptr, nullptr));
-    return text;
-}
-
 // The form in which Install.LOG names a path.
 std::string Ansi(const std::wstring& wide)
 {
@@ -98,20 +90,9 @@ protected:
         return systemFiles_.back();
     }
 
-    void Build()
-    {
-        ASSERT_TRUE(
-            WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project_.begin(), project_.end())));
-        const ProgramResult build = RunProgram(
-            L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" + Path(L"project\\project.toml") + L"\" -o \"" +
-            Path(L"setup.exe") + L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");
-        ASSERT_TRUE(build.started);
-        ASSERT_EQ(build.exitCode, 0u) << Utf8(Path(L"project\\project.toml"));
-    }
-
     void Install(const std::wstring& switches)
     {
-        Build();
+        BuildProject(project_);
         const ProgramResult run =
             RunProgram(L"\"" + Path(L"setup.exe") + L"\" /a /d:\"" + App() + L"\" " + switches);
         ASSERT_TRUE(run.started);
