@@ -53,13 +53,7 @@ TEST_F(BuilderMadeInstaller, SummaryPageThenTheRestOfTheRun)
         std::string(exitMarker.begin(), exitMarker.end()) +
         "\"'\n\n"
         "[[files]]\nsource = \"dist/**\"\n";
-    ASSERT_TRUE(
-        WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
-    const ProgramResult build = RunProgram(L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" +
-                                           Path(L"project\\project.toml") + L"\" -o \"" + Path(L"setup.exe") +
-                                           L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");
-    ASSERT_TRUE(build.started);
-    ASSERT_EQ(build.exitCode, 0u);
+    BuildProject(project);
 
     // A page has no message text; its OK button is 1001.
     const auto pressOk = [](const SeenDialog& dialog) { return dialog.text.empty() ? 1001 : IDOK; };
