@@ -4,12 +4,14 @@
 #include "core/Paths.h"
 #include "core/Process.h"
 #include "core/Win32.h"
+#include "integration/GuardedStep.h"
 #include "session/InstallLog.h"
 #include "session/InstallSettings.h"
 #include "session/ScriptText.h"
 #include "session/SequenceState.h"
 #include "session/Variables.h"
 
+#include <objbase.h>
 #include <shellapi.h>
 
 namespace {
@@ -58,7 +60,9 @@ void StartProgram(const std::string& field)
 }
 
 // With the program the shell associates with it. The run ends right after:
-// the shell finishes starting it before it returns.
+// the shell finishes starting it before it returns. The shell may hand the
+// work to extensions, which want COM and are foreign code: a fault inside
+// one abandons the opening.
 void OpenDocument(const std::string& field)
 {
     const String target = SummaryDocumentTarget(field);
@@ -68,7 +72,11 @@ void OpenDocument(const std::string& field)
     open.lpVerb = L"open";
     open.lpFile = target.DataW();
     open.nShow = SW_SHOWNORMAL;
-    ShellExecuteExW(&open);
+    const HRESULT initialised = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    auto execute = [&open] { ShellExecuteExW(&open); };
+    RunGuarded(execute, nullptr);
+    if (SUCCEEDED(initialised))
+        CoUninitialize();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "session/StringTable.h"
 #include "ui/WizardPage.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr int kTitle = 43;
@@ -17,6 +19,11 @@ constexpr int kDocumentBox = 1023;
 constexpr int kSecondDocumentBox = 1029;
 constexpr int kLogBox = 1027;
 constexpr int kBoxCount = 4;
+
+constexpr int kProgramText = 84;
+constexpr int kDocumentText = 83;
+constexpr int kSecondDocumentText = 87;
+constexpr int kLogText = 85;
 
 // The boxes' column, in dialog units.
 constexpr int kBoxRight = 275;
@@ -65,13 +72,13 @@ private:
         const InstallSettings& settings = Installation();
         const std::uint32_t flags2 = settings.productFlags2;
         const Offer offers[kBoxCount] = {
-            {kProgramBox, 84, !settings.script.exitProgram.empty(),
+            {kProgramBox, kProgramText, !settings.script.exitProgram.empty(),
              (flags2 & format::product_flag2::RunProgramTicked) != 0},
-            {kDocumentBox, 83, !settings.script.exitDocument.empty(),
+            {kDocumentBox, kDocumentText, !settings.script.exitDocument.empty(),
              (flags2 & format::product_flag2::OpenDocumentTicked) != 0},
-            {kSecondDocumentBox, 87, !settings.script.exitSecondDocument.empty(),
+            {kSecondDocumentBox, kSecondDocumentText, !settings.script.exitSecondDocument.empty(),
              (flags2 & format::product_flag2::OpenSecondDocumentTicked) != 0},
-            {kLogBox, 85, (settings.script.productFlags & format::product_flag::OfferLog) != 0, false},
+            {kLogBox, kLogText, (settings.script.productFlags & format::product_flag::OfferLog) != 0, false},
         };
         int shown = 0;
         for (const Offer& offer : offers)
