@@ -1,6 +1,7 @@
 #include "engine/FileInstaller.h"
 
 #include "components/ComponentRegistration.h"
+#include "components/SharedFileEntry.h"
 #include "core/FileErrors.h"
 #include "core/FileOperations.h"
 #include "core/Folders.h"
@@ -50,14 +51,14 @@ void AddFont(const format::FileRecordFields& record)
 void AddSharedFile(const format::FileRecordFields& record, const String& target)
 {
     FileInstallationLists& lists = InstallationLists();
-    String entry = NarrowPath(target);
+    char marker = 0;
     if ((record.fileFlags & file_flag::KeepAtUninstall) || record.kind == file_kind::System)
-        entry.AppendChar(' ');
+        marker = kSharedPermanentMarker;
     else if (record.kind == file_kind::ComServer)
-        entry.AppendChar('^');
+        marker = kSharedComServerMarker;
     else if (record.kind == file_kind::TypeLibrary)
-        entry.AppendChar('\xA9');
-    lists.sharedFiles.AddCopy(entry);
+        marker = kSharedTypeLibraryMarker;
+    lists.sharedFiles.AddCopy(SharedFileEntryText(target, marker));
     if (record.kind == file_kind::ComServer)
         lists.comServers.AddCopy(target);
     else if (record.kind == file_kind::TypeLibrary)
