@@ -35,7 +35,9 @@ int wmain(int argc, wchar_t** argv)
         note = L"opened " + argument.substr(argument.find_last_of(L"\\/:") + 1) + L".txt";
         text = argument;
     }
-    std::ofstream(std::filesystem::path(OwnFolder() + L"\\" + note), std::ios::binary)
+    // Written whole under another name first: a note is complete once it is there.
+    const std::wstring path = OwnFolder() + L"\\" + note;
+    std::ofstream(std::filesystem::path(path + L".part"), std::ios::binary)
         .write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(text.size() * 2));
-    return 0;
+    return MoveFileExW((path + L".part").c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
 }
