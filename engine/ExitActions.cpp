@@ -14,6 +14,8 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <string>
+
 namespace {
 
 bool IsAsciiLetter(wchar_t c)
@@ -35,6 +37,18 @@ bool IsAddress(const String& wide)
             return false;
     }
     return true;
+}
+
+// A document of the summary page (a narrow script text) with its variables
+// expanded: an address ("https:", "mailto:" ...) or an absolute path as it
+// stands, any other path below the installation directory.
+String DocumentTarget(const std::string& field)
+{
+    String target = WideOfMarked(field);
+    ExpandVariablesW(target);
+    if (IsAddress(target) || IsAbsolutePathW(target))
+        return target;
+    return CombineW(Sequence().installDir, target);
 }
 
 // label, the program, "\r\n", the system's text of the failure, "\r\n".
@@ -65,7 +79,7 @@ void StartProgram(const std::string& field)
 // one abandons the opening.
 void OpenDocument(const std::string& field)
 {
-    const String target = SummaryDocumentTarget(field);
+    const String target = DocumentTarget(field);
     SHELLEXECUTEINFOW open = {};
     open.cbSize = sizeof open;
     open.fMask = SEE_MASK_NOASYNC;
@@ -100,13 +114,4 @@ void PerformSummaryChoices(const SummaryChoices& choices)
         ViewLog();
     if (choices.openSecondDocument)
         OpenDocument(script.exitSecondDocument);
-}
-
-String SummaryDocumentTarget(const std::string& field)
-{
-    String target = WideOfMarked(field);
-    ExpandVariablesW(target);
-    if (IsAddress(target) || IsAbsolutePathW(target))
-        return target;
-    return CombineW(Sequence().installDir, target);
 }

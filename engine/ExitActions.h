@@ -6,8 +6,6 @@
 #include "core/String.h"
 #include "session/SummaryChoices.h"
 
-#include <string>
-
 // The /r command line (wide), only after an installation without failures.
 void LaunchOnExit(const String& command);
 
@@ -15,8 +13,3 @@ void LaunchOnExit(const String& command);
 // of field 55 in the installation directory, 1027 shows the log, 1029 opens
 // field 56; in this order.
 void PerformSummaryChoices(const SummaryChoices& choices);
-
-// A document of the summary page (a narrow script text) with its variables
-// expanded: an address ("https:", "mailto:" ...) or an absolute path as it
-// stands, any other path below the installation directory.
-String SummaryDocumentTarget(const std::string& field);
