@@ -1,11 +1,10 @@
 #include "engine/Completion.h"
 
-#include "core/FileErrors.h"
 #include "core/Folders.h"
 #include "core/FsRedirection.h"
 #include "core/Paths.h"
-#include "core/Process.h"
 #include "core/Win32.h"
+#include "engine/ExitActions.h"
 #include "engine/NotificationRequest.h"
 #include "engine/SequenceBatches.h"
 #include "engine/RestorePointSteps.h"
@@ -21,6 +20,7 @@
 #include "ui/ProgressBar.h"
 #include "ui/ProgressPage.h"
 #include "ui/StatusLine.h"
+#include "ui/SummaryPage.h"
 #include "uninstall/InstallationRecord.h"
 
 namespace {
@@ -40,20 +40,6 @@ void RestoreRedirection()
     const InstallSettings& settings = Installation();
     if (settings.script.bitness == kSixtyFourBitProduct && !settings.redirectionSwitchFailed)
         RevertFsRedirection(settings.redirectionState);
-}
-
-// Only after an installation without failures.
-void LaunchOnExit(const String& command)
-{
-    if (command.IsEmpty() || HasFailures())
-        return;
-    if (RunProcess(command, 0) != RunNotStarted)
-        return;
-    const String error = SystemErrorText(GetLastError());
-    String line;
-    line.AppendAll("Failed to launch command: ", AnsiOfWide(command).Data(), "\r\n", error.Data(), "\r\n",
-                   nullptr);
-    LogText(line.Data());
 }
 
 }  // namespace
@@ -93,7 +79,7 @@ void CompleteInstallation()
         line.Format("Launch on exit: %s\r\n", AnsiOfWide(command).Data());
         LogText(line.Data());
     }
-    FinishLog(sequence.previousInstallationFound, true);
+    const SummaryChoices choices = FinishLog(sequence.previousInstallationFound, true, ShowSummary);
     const bool restartWanted = RestartDecided();
     RunBatch(BatchWithAdditions(settings.script.installExitBatch, InstallationExitBatch),
              flags & format::product_flag::ExitBatchHidden, nullptr);
@@ -106,6 +92,7 @@ void CompleteInstallation()
     } else {
         SetCurrentDirectoryW(sequence.installDir);
         LaunchOnExit(command);
+        PerformSummaryChoices(choices);
     }
     EndInstallation();
 }

@@ -86,6 +86,8 @@ PageKind KindOf(const PageView& view)
         return PageKind::StartMenu;
     if (view.Has(1019))
         return PageKind::Password;
+    if (view.Has(1025))
+        return PageKind::Summary;
     if (view.Has(1001) && view.Has(1003) && view.Has(1009))
         return PageKind::MustUninstall;
     for (const ControlInfo& control : view.controls)
@@ -145,6 +147,8 @@ const char* PageKindName(PageKind kind)
         return "password";
     case PageKind::MustUninstall:
         return "must uninstall";
+    case PageKind::Summary:
+        return "summary";
     case PageKind::FolderBrowser:
         return "folder browser";
     case PageKind::Progress:
@@ -168,9 +172,12 @@ std::wstring PageView::Text(int id) const
     return control ? control->text : std::wstring();
 }
 
-RECT DialogUnitsToPixels(int x, int y, int width, int height)
+namespace {
+
+// The rectangle's four numbers converted with an empty dialog of the pages'
+// font, never shown.
+RECT MappedWithPageFont(RECT units)
 {
-    // An empty dialog of the pages' font, never shown: its base units.
     struct {
         DLGTEMPLATE header;
         WORD menu, windowClass, title;
@@ -181,11 +188,23 @@ RECT DialogUnitsToPixels(int x, int y, int width, int height)
     blank.pointSize = 10;
     wcscpy(blank.face, L"MS Shell Dlg");
     HWND dialog = CreateDialogIndirectParamW(nullptr, &blank.header, nullptr, IgnoreMessages, 0);
-    // The dialog manager maps a control's position and size separately.
-    RECT origin = {x, y, width, height};
-    MapDialogRect(dialog, &origin);
+    MapDialogRect(dialog, &units);
     DestroyWindow(dialog);
+    return units;
+}
+
+}  // namespace
+
+RECT DialogUnitsToPixels(int x, int y, int width, int height)
+{
+    // The dialog manager maps a control's position and size separately.
+    const RECT origin = MappedWithPageFont({x, y, width, height});
     return {origin.left, origin.top, origin.left + origin.right, origin.top + origin.bottom};
+}
+
+RECT DialogCornersToPixels(int left, int top, int right, int bottom)
+{
+    return MappedWithPageFont({left, top, right, bottom});
 }
 
 InstallerProcess::InstallerProcess(const std::wstring& commandLine)
@@ -289,6 +308,20 @@ std::vector<std::wstring> ListEntries(HWND page, int id)
         entries.push_back(text);
     }
     return entries;
+}
+
+void Click(HWND page, int id)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(GetDlgItem(page, id), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &result);
+    Settle(page);
+}
+
+bool IsChecked(HWND page, int id)
+{
+    DWORD_PTR state = 0;
+    SendMessageTimeoutW(GetDlgItem(page, id), BM_GETCHECK, 0, 0, SMTO_NORMAL, 5000, &state);
+    return state == BST_CHECKED;
 }
 
 int SelectedListEntry(HWND page, int id)

@@ -20,6 +20,7 @@ enum class PageKind {
     StartMenu,
     Password,
     MustUninstall,
+    Summary,
     FolderBrowser,
     Progress,
 };
@@ -50,6 +51,9 @@ struct PageView {
 // What a page's template says about its controls, converted from dialog
 // units to pixels with a dialog of the same font ("MS Shell Dlg", 10 pt).
 RECT DialogUnitsToPixels(int x, int y, int width, int height);
+// A rectangle given by its corners in dialog units, each corner converted
+// as MapDialogRect converts it.
+RECT DialogCornersToPixels(int left, int top, int right, int bottom);
 
 class InstallerProcess {
 public:
@@ -82,6 +86,9 @@ void Press(HWND page, int id);
 void TypeInto(HWND page, int id, const std::wstring& text);
 void SelectListEntry(HWND page, int id, int index);
 std::vector<std::wstring> ListEntries(HWND page, int id);
+// A check box clicked as with the mouse, and its state.
+void Click(HWND page, int id);
+bool IsChecked(HWND page, int id);
 int SelectedListEntry(HWND page, int id);
 // Waits until the window is gone (destroyed or hidden); false on time-out.
 bool WaitUntilClosed(HWND window, DWORD timeoutMs = 10000);
