@@ -1,5 +1,6 @@
 #include "engine/ExitActions.h"
 
+#include "core/CharClass.h"
 #include "core/FileErrors.h"
 #include "core/Paths.h"
 #include "core/Process.h"
@@ -18,11 +19,6 @@
 
 namespace {
 
-bool IsAsciiLetter(wchar_t c)
-{
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
-}
-
 // A URL scheme before the first colon: a letter, then letters, digits,
 // "+", "-" or "."; at least two characters, so that a drive letter is none.
 bool IsAddress(const String& wide)
@@ -32,7 +28,7 @@ bool IsAddress(const String& wide)
         return false;
     for (int i = 0; i < colon; ++i) {
         const wchar_t c = wide.AtW(i);
-        const bool other = (c >= L'0' && c <= L'9') || c == L'+' || c == L'-' || c == L'.';
+        const bool other = IsDigit(c) || c == L'+' || c == L'-' || c == L'.';
         if (!IsAsciiLetter(c) && (i == 0 || !other))
             return false;
     }
