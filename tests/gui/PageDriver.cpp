@@ -1,12 +1,10 @@
 #include "tests/gui/PageDriver.h"
 
+#include "tests/support/ScreenCapture.h"
+
 #include <commctrl.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -102,23 +100,6 @@ void Settle(HWND page)
 {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(page, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-}
-
-void Chunk(std::string& png, const char* type, const std::string& data)
-{
-    const uint32_t length = static_cast<uint32_t>(data.size());
-    const char size[4] = {char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
-    png.append(size, 4);
-    std::string body = std::string(type, 4) + data;
-    png += body;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-    const char sum[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
-    png.append(sum, 4);
-}
-
-std::string BigEndian(uint32_t value)
-{
-    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
 }
 
 INT_PTR CALLBACK IgnoreMessages(HWND, UINT, WPARAM, LPARAM)
@@ -372,60 +353,6 @@ bool SaveScreenshot(HWND window, const std::wstring& pngPath)
 
 bool SaveScreenArea(HWND window, const std::wstring& pngPath)
 {
-    RECT windowArea = {};
-    if (!GetWindowRect(window, &windowArea))
-        return false;
-    // Only what is on the screen: a window may reach past its edges.
-    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const RECT screenArea = {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                             top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     RECT area = {};
-    IntersectRect(&area, &windowArea, &screenArea);
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    if (width <= 0 || height <= 0)
-        return false;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    const bool copied = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY) != FALSE;
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    if (!copied) {
-        DeleteObject(bitmap);
-        return false;
-    }
-    std::string raw;
-    raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    for (int y = 0; y < height; ++y) {
-        raw.push_back('\0');
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-            raw.push_back(char((p >> 16) & 0xFF));
-            raw.push_back(char((p >> 8) & 0xFF));
-            raw.push_back(char(p & 0xFF));
-        }
-    }
-    DeleteObject(bitmap);
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-              reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9);
-    packed.resize(packedSize);
-    std::string png = "\x89PNG\r\n\x1a\n";
-    Chunk(png, "IHDR", BigEndian(width) + BigEndian(height) + std::string("\x08\x02\x00\x00\x00", 5));
-    Chunk(png, "IDAT", packed);
-    Chunk(png, "IEND", "");
-    std::ofstream out(std::filesystem::path(pngPath), std::ios::binary);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    return out.good();
+    return GetWindowRect(window, &area) && ScreenCapture::OfScreen(area).SavePng(pngPath);
 }
