@@ -335,18 +335,8 @@ using UninstallerProgress = ProgressProduct;
 // to be read.
 TEST_F(UninstallerProgress, BannerPageWithCancelDisabled)
 {
-    std::filesystem::create_directories(Path(L"project\\shared"));
-    const std::string sharedName = "progress-shared " + std::to_string(GetCurrentProcessId()) + ".dat";
-    std::ofstream(std::filesystem::path(Path(L"project\\shared\\") + Widened(sharedName))) << "shared";
-    project +=
-        "[uninstall]\nask_shared_files = true\n[[files]]\nsource = \"shared/*.dat\"\nkind = \"shared\"\n";
+    project += "[uninstall]\nask_shared_files = true\n" + SharedFileEntry();
     Build();
-    // Windows has the key of the counts; a fresh Wine prefix has not.
-    HKEY counts = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
-                              0, nullptr, 0, KEY_READ, nullptr, &counts, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(counts);
     InstallerProcess installation(InstallerCommand(L"/a"));
     ASSERT_EQ(installation.WaitForExit(), 1u);
     const std::wstring command = ReadRegistry(HKEY_LOCAL_MACHINE, UninstallKey(), L"UninstallString");
@@ -357,12 +347,8 @@ TEST_F(UninstallerProgress, BannerPageWithCancelDisabled)
     EXPECT_EQ(confirmation.Text(0xFFFF), Str(53));
     Press(confirmation.window, IDYES);
     PageView page, question;
-    while (!page.window || !question.window) {
-        HWND window = uninstaller.NextWindow();
-        ASSERT_NE(window, nullptr);
-        const PageView seen = ReadPage(window);
-        (seen.kind == PageKind::Progress ? page : question) = seen;
-    }
+    ProgressPageAndQuestion(uninstaller, page, question);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(question.caption, Str(35));
     // Out of the way of the picture.
     SetWindowPos(question.window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

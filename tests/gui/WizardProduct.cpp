@@ -356,3 +356,35 @@ void WizardProduct::UninstallQuietly()
     // The uninstaller removes itself through a batch file after it ended.
     Sleep(1500);
 }
+
+std::string WizardProduct::SharedFileEntry()
+{
+    std::filesystem::create_directories(Path(L"project\\shared"));
+    const std::string name = "progress-shared " + std::to_string(GetCurrentProcessId()) + ".dat";
+    std::ofstream(std::filesystem::path(Path(L"project\\shared\\") + Widened(name))) << "shared";
+    HKEY counts = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+                              0, nullptr, 0, KEY_READ, nullptr, &counts, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(counts);
+    return "[[files]]\nsource = \"shared/*.dat\"\nkind = \"shared\"\n";
+}
+
+void WizardProduct::ProgressPageAndQuestion(InstallerProcess& uninstaller, PageView& page, PageView& question)
+{
+    while (!page.window || !question.window) {
+        HWND window = uninstaller.NextWindow();
+        ASSERT_NE(window, nullptr);
+        const PageView seen = ReadPage(window);
+        (seen.kind == PageKind::Progress ? page : question) = seen;
+    }
+}
+
+void WizardProduct::FinishAtTheCompletionBox(InstallerProcess& uninstaller)
+{
+    const PageView done = Next(uninstaller, PageKind::MessageBox);
+    EXPECT_EQ(done.caption, Str(15));
+    EXPECT_EQ(done.Text(0xFFFF), Str(34));
+    Press(done.window, IDOK);
+    EXPECT_EQ(uninstaller.WaitForExit(), 0u);
+}

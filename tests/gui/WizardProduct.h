@@ -52,6 +52,17 @@ protected:
     static std::map<std::wstring, std::string> Tree(const std::wstring& folder);
     // Runs the recorded QuietUninstallString and waits for its end.
     void UninstallQuietly();
+    // A shared file of the product, as the [[files]] entry of the project;
+    // with ask_shared_files its question holds the uninstaller's progress
+    // page up to be looked at. The key of the counts is made as Windows has
+    // it (a fresh Wine prefix has not).
+    std::string SharedFileEntry();
+    // After the confirmation: the uninstaller's progress page and the shared
+    // file's question, in whichever order they come.
+    void ProgressPageAndQuestion(InstallerProcess& uninstaller, PageView& page, PageView& question);
+    // The uninstaller's final box, string 34 with caption 15; its OK ends the
+    // run with exit code 0.
+    void FinishAtTheCompletionBox(InstallerProcess& uninstaller);
 
     std::wstring UninstallKey() const;
     std::wstring root_;
