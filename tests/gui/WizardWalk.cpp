@@ -59,6 +59,8 @@ int wmain(int argc, wchar_t** argv)
             if (c == L' ')
                 c = L'-';
         const bool saved = SaveScreenshot(window, picture);
+        // The whole screen too: the page on the installer's background window.
+        SaveScreenArea(GetDesktopWindow(), picture.substr(0, picture.size() - 4) + L"-screen.png");
         std::printf("%2d. %s page \"%s\"%s\n", number, PageKindName(view.kind), Utf8(view.caption).c_str(),
                     saved ? "" : " (no picture)");
         for (const ControlInfo& control : view.controls)
