@@ -212,9 +212,10 @@ TEST_P(ProgressLayouts, RisesThroughTheFilesWithTheirPaths)
             return;
         pictured = true;
         Picture(page, std::string("progress-") + c.layout);
-        if (std::string(c.layout) == "side-bitmap")
+        if (std::string(c.layout) == "side-bitmap") {
             EXPECT_TRUE(SaveScreenArea(FindProcessWindow(installer.Id(), L"ZIV Window Class"),
                                        PictureFolder() + L"\\background-with-progress.png"));
+        }
     });
     EXPECT_TRUE(pictured);
     FinishWithClosingMessage(installer);
