@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kRegisteringComponentsStatus = 26;
+constexpr int kCountedProgress = 93;
 constexpr int kComponentsProgress = 95;
 
 // Announcement, the guarded registration (true on success, its result text
@@ -102,6 +103,7 @@ void RegisterComponentsAfterFiles()
     FileInstallationLists& lists = InstallationLists();
     if (Installation().script.productFlags & format::product_flag::KeepsUninstallRecord)
         lists.countedSharedFiles = CountSharedFiles(lists.sharedFiles, Sequence().previousSharedFiles);
+    SetProgress(kCountedProgress);
     RegisterComServers(lists.comServers);
     RegisterTypeLibraries(lists.typeLibraries);
     SetStatus(kRegisteringComponentsStatus);

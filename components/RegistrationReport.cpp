@@ -14,7 +14,7 @@ void ShowRegistrationStatus(const String& fileW)
 {
     String status = Text(kRegisteringStatus);
     status.ReplaceAllW(L"<file>", fileW.DataW(), nullptr, FindNoCase);
-    SetStatusText(status);
+    SetDetail(status);
 }
 
 void ReportRegistration(const String& text, bool failed)

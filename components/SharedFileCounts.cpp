@@ -1,5 +1,6 @@
 #include "components/SharedFileCounts.h"
 
+#include "components/SharedFileEntry.h"
 #include "core/FileErrors.h"
 #include "core/Paths.h"
 #include "core/RegistryKey.h"
@@ -9,15 +10,6 @@
 namespace {
 
 constexpr const wchar_t* kSharedDllsKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-
-// The count's value name: the path without its marker.
-String CountedPath(String entry)
-{
-    entry.StripSuffixChar('^');
-    entry.StripSuffixChar(' ');
-    entry.StripSuffixChar('\xA9');
-    return WidePath(entry);
-}
 
 void AddReference(RegistryKey& counts, const String& path)
 {
@@ -48,7 +40,7 @@ String CountSharedFiles(Array<String>& sharedFileList, const String& alreadyCoun
         quoted.AppendAll("\"", entry.Data(), "\"", nullptr);
         if (sharedFiles.Contains(quoted.Data()))
             continue;
-        AddReference(counts, CountedPath(entry));
+        AddReference(counts, ParseSharedFileEntry(entry).path);
         if (!sharedFiles.IsEmpty())
             sharedFiles.AppendChar(';');
         sharedFiles.Append(quoted);

@@ -4,8 +4,13 @@
 
 #include "core/Allocator.h"
 
-#include <algorithm>
 #include <type_traits>
+
+// Sorts the positions 0 .. count - 1 by order (a three-way order of two
+// positions, given the context), ties by position; `sorted` receives them
+// in sorted order. One routine for every item type, so that the image
+// holds one quicksort.
+void SortPositions(int* sorted, int count, int (*order)(int a, int b, void* context), void* context);
 
 // Sorts count items (pointers, as a rule) in place; compare is a three-way
 // order of two items.
@@ -15,18 +20,23 @@ void SortByPosition(Item* items, int count, Compare compare)
     static_assert(std::is_trivially_copyable_v<Item>);
     if (count < 2)
         return;
-    struct Placed {
-        Item item;
-        int position;
-    };
-    auto* placed = static_cast<Placed*>(CoreRealloc(nullptr, sizeof(Placed) * count));
+    struct Context {
+        Item* items;
+        Compare& compare;
+    } context{items, compare};
+    auto* sorted = static_cast<int*>(CoreRealloc(nullptr, sizeof(int) * count));
+    SortPositions(
+        sorted, count,
+        [](int a, int b, void* given) {
+            Context& c = *static_cast<Context*>(given);
+            return c.compare(c.items[a], c.items[b]);
+        },
+        &context);
+    auto* copy = static_cast<Item*>(CoreRealloc(nullptr, sizeof(Item) * count));
     for (int i = 0; i < count; ++i)
-        placed[i] = {items[i], i};
-    std::sort(placed, placed + count, [&compare](const Placed& a, const Placed& b) {
-        int order = compare(a.item, b.item);
-        return order != 0 ? order < 0 : a.position < b.position;
-    });
+        copy[i] = items[sorted[i]];
     for (int i = 0; i < count; ++i)
-        items[i] = placed[i].item;
-    CoreFree(placed);
+        items[i] = copy[i];
+    CoreFree(copy);
+    CoreFree(sorted);
 }

@@ -4,6 +4,15 @@
 // is a broken invariant of the engine and ends through the one fatal path.
 // These definitions take the place of the library's own, which would bring
 // its exception classes and its name demangler into the image.
+//
+// Nothing in the engine throws: its code is built without exceptions, and
+// the allocator's exception needs a memory releaser that claims to free
+// memory while the heap still fails, of which the engine registers none. So
+// the entry points of the exception runtime are the fatal path too, and the
+// library's unwinder, its exception heap and the threads layer that heap
+// locks with stay out of the image.
+#include <cstddef>
+
 #include "core/Fatal.h"
 
 namespace {
@@ -93,3 +102,33 @@ void __verbose_terminate_handler()
 }
 
 }  // namespace __gnu_cxx
+
+extern "C" {
+
+void* __cxa_allocate_exception(std::size_t)
+{
+    BrokenInvariant(__LINE__);
+}
+void __cxa_throw(void*, void*, void (*)(void*))
+{
+    BrokenInvariant(__LINE__);
+}
+void* __cxa_begin_catch(void*)
+{
+    BrokenInvariant(__LINE__);
+}
+void __cxa_end_catch()
+{
+    BrokenInvariant(__LINE__);
+}
+void _Unwind_Resume(void*)
+{
+    BrokenInvariant(__LINE__);
+}
+// Called by the unwinder only, which the image does not hold.
+int __gxx_personality_v0()
+{
+    BrokenInvariant(__LINE__);
+}
+
+}  // extern "C"

@@ -144,7 +144,7 @@ std::int64_t String::ToInt64(int start) const
 double String::ToDouble(int start) const
 {
     const int i = NumberStart(*this, start);
-    return i < 0 ? 0.0 : std::strtod(data_ + i, nullptr);
+    return i < 0 ? 0.0 : std::atof(data_ + i);
 }
 
 int String::HexToBytes()

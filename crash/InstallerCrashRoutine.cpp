@@ -12,7 +12,7 @@ bool InstallerCrashRoutine(const CrashRecord& record)
     BuildCrashReport(record, report);
     AddFailureText("\r\n\r\nINSTALLER CRASHED!\r\n");
     AddFailureText(report.Data());
-    FinishLog(Sequence().previousInstallationFound, false);
+    FinishLog(Sequence().previousInstallationFound, false, nullptr);
 
     CrashDialogAnswer answer;
     if (ShowCrashDialog(report, answer) != CrashDialogResult::InformUs)

@@ -1,16 +1,14 @@
 #include "engine/Completion.h"
 
-#include "core/FileErrors.h"
 #include "core/Folders.h"
 #include "core/FsRedirection.h"
 #include "core/Paths.h"
-#include "core/Process.h"
 #include "core/Win32.h"
+#include "engine/ExitActions.h"
 #include "engine/NotificationRequest.h"
 #include "engine/SequenceBatches.h"
 #include "engine/RestorePointSteps.h"
 #include "engine/SequenceMessages.h"
-#include "engine/StatusTime.h"
 #include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
 #include "integration/DesktopRefresh.h"
@@ -20,7 +18,9 @@
 #include "session/ScriptText.h"
 #include "session/SequenceState.h"
 #include "ui/ProgressBar.h"
+#include "ui/ProgressPage.h"
 #include "ui/StatusLine.h"
+#include "ui/SummaryPage.h"
 #include "uninstall/InstallationRecord.h"
 
 namespace {
@@ -42,28 +42,22 @@ void RestoreRedirection()
         RevertFsRedirection(settings.redirectionState);
 }
 
-// Only after an installation without failures.
-void LaunchOnExit(const String& command)
-{
-    if (command.IsEmpty() || HasFailures())
-        return;
-    if (RunProcess(command, 0) != RunNotStarted)
-        return;
-    const String error = SystemErrorText(GetLastError());
-    String line;
-    line.AppendAll("Failed to launch command: ", AnsiOfWide(command).Data(), "\r\n", error.Data(), "\r\n",
-                   nullptr);
-    LogText(line.Data());
-}
-
 }  // namespace
+
+void RemoveEmptyInstallationFolders()
+{
+    const SequenceState& sequence = Sequence();
+    RemoveIfEmpty(sequence.sharedDir);
+    RemoveIfEmpty(sequence.uninstallDir);
+    RemoveIfEmpty(sequence.installDir);
+}
 
 void CompleteInstallation()
 {
     const InstallSettings& settings = Installation();
     const SequenceState& sequence = Sequence();
     const std::uint64_t flags = settings.script.productFlags;
-    WaitMinimumStatusTime();
+    HoldStatus(settings.script.statusMinimumMs);
     SetStatus(kCompletingStatus);
     SetProgress(kCompleteProgress);
     if (flags & format::product_flag::KeepsUninstallRecord)
@@ -77,21 +71,20 @@ void CompleteInstallation()
     RefreshDesktop();
     CloseInstallationRestorePoint();
 
-    WaitMinimumStatusTime();
+    HoldStatus(settings.script.statusMinimumMs);
+    CloseProgress();
     const String& command = Startup().launchOnExit;
     if (!command.IsEmpty()) {
         String line;
         line.Format("Launch on exit: %s\r\n", AnsiOfWide(command).Data());
         LogText(line.Data());
     }
-    FinishLog(sequence.previousInstallationFound, true);
+    const SummaryChoices choices = FinishLog(sequence.previousInstallationFound, true, ShowSummary);
     const bool restartWanted = RestartDecided();
     RunBatch(BatchWithAdditions(settings.script.installExitBatch, InstallationExitBatch),
              flags & format::product_flag::ExitBatchHidden, nullptr);
 
-    RemoveIfEmpty(sequence.sharedDir);
-    RemoveIfEmpty(sequence.uninstallDir);
-    RemoveIfEmpty(sequence.installDir);
+    RemoveEmptyInstallationFolders();
     RestoreRedirection();
 
     if (restartWanted) {
@@ -99,6 +92,7 @@ void CompleteInstallation()
     } else {
         SetCurrentDirectoryW(sequence.installDir);
         LaunchOnExit(command);
+        PerformSummaryChoices(choices);
     }
     EndInstallation();
 }

@@ -2,7 +2,6 @@
 
 #include "components/FontRegistration.h"
 #include "engine/FileInstaller.h"
-#include "engine/StatusTime.h"
 #include "format/ProductFlags.h"
 #include "session/Archive.h"
 #include "session/InstallSettings.h"
@@ -30,12 +29,12 @@ void ExtractFiles()
 {
     const InstallSettings& settings = Installation();
     SetupArchive& archive = Archive();
-    WaitMinimumStatusTime();
+    HoldStatus(settings.script.statusMinimumMs);
     SetStatus(kCheckingStatus);
     SetProgress(kCheckingProgress);
     archive.OpenDataArea(settings.script.dataAreaInFile != 0,
                          (settings.script.productFlags & format::product_flag::CompressedDataBlocks) != 0);
-    WaitMinimumStatusTime();
+    HoldStatus(settings.script.statusMinimumMs);
     SetStatus(kInstallingStatus);
     SetProgress(kCheckedProgress);
     RunConditionalDeletions();

@@ -1,6 +1,7 @@
 #include "engine/FileInstaller.h"
 
 #include "components/ComponentRegistration.h"
+#include "components/SharedFileEntry.h"
 #include "core/FileErrors.h"
 #include "core/Folders.h"
 #include "core/Paths.h"
@@ -50,14 +51,14 @@ void AddFont(const format::FileRecordFields& record)
 void AddSharedFile(const format::FileRecordFields& record, const String& target)
 {
     FileInstallationLists& lists = InstallationLists();
-    String entry = NarrowPath(target);
+    char marker = 0;
     if ((record.fileFlags & file_flag::KeepAtUninstall) || record.kind == file_kind::System)
-        entry.AppendChar(' ');
+        marker = kSharedPermanentMarker;
     else if (record.kind == file_kind::ComServer)
-        entry.AppendChar('^');
+        marker = kSharedComServerMarker;
     else if (record.kind == file_kind::TypeLibrary)
-        entry.AppendChar('\xA9');
-    lists.sharedFiles.AddCopy(entry);
+        marker = kSharedTypeLibraryMarker;
+    lists.sharedFiles.AddCopy(SharedFileEntryText(target, marker));
     if (record.kind == file_kind::ComServer)
         lists.comServers.AddCopy(target);
     else if (record.kind == file_kind::TypeLibrary)
@@ -129,10 +130,10 @@ void ShowOnStatusLine(const format::FileRecordFields& record, const String& targ
         record.name == kUnnamedOnStatusLine)
         SetStatus(kInstallingStatus);
     else
-        SetStatusText(target);
+        SetDetail(target);
 }
 
-void AfterWriting(const format::FileRecordFields& record, const String& target)
+void AfterWriting(const format::FileRecordFields& record, const String& target, bool existed)
 {
     if (Installation().script.productFlags & format::product_flag::DetailedLog) {
         String detail = AnsiOfWide(FileNamePartW(WidePath(Narrow(record.name))));
@@ -149,7 +150,10 @@ void AfterWriting(const format::FileRecordFields& record, const String& target)
     // The set grows with the product: its buckets follow, so that a product
     // of many files does not look each one up along one long chain.
     List<String, bool>& installed = InstallationLists().installedFiles;
-    installed.Set(key, true);
+    if (!existed)
+        installed.Set(key, true);
+    else if (!installed.Lookup(key))
+        installed.Set(key, false);
     installed.GrowIfLoaded(kInstalledFilesLoad, kInstalledFilesGrowth);
 }
 
@@ -192,7 +196,7 @@ void InstallFileRecord(const format::FileRecordFields& record, format::RecordCon
     RecordTargetForUninstall(record, target.path);
 
     bool waitsForRestart = false;
-    if (WriteFileContent(target.path, content, record.dateTime, record.attributes, existing.Known(),
-                         waitsForRestart))
-        AfterWriting(record, target.path);
+    PriorFile prior = existing.Known();
+    if (WriteFileContent(target.path, content, record.dateTime, record.attributes, prior, waitsForRestart))
+        AfterWriting(record, target.path, prior == PriorFile::Existing);
 }

@@ -21,6 +21,7 @@
 #include "ui/GreetingPage.h"
 #include "ui/LanguagePage.h"
 #include "ui/PasswordPage.h"
+#include "ui/ProgressPage.h"
 #include "uninstall/InstallationRecord.h"
 
 #include <vector>
@@ -91,6 +92,9 @@ void RunInstallation()
     PrepareInstallation();
     AddScriptShortcuts();
     ExtractFiles();
+    // What follows the files registers the product with the system and is
+    // not taken back: from here on the installation cannot be cancelled.
+    DisableProgressCancel();
     RegisterComponentsAfterFiles();
     AddUninstallerShortcuts();
     AddInstallLogShortcut();

@@ -6,6 +6,7 @@
 #include "core/Win32.h"
 #include "engine/RestorePointSteps.h"
 #include "engine/SequenceBatches.h"
+#include "engine/StartedCancellation.h"
 #include "format/ProductFlags.h"
 #include "integration/BatchRunner.h"
 #include "integration/FolderRights.h"
@@ -17,6 +18,7 @@
 #include "session/SequenceState.h"
 #include "session/Variables.h"
 #include "ui/ProgressBar.h"
+#include "ui/ProgressPage.h"
 #include "ui/StatusLine.h"
 
 namespace {
@@ -110,6 +112,7 @@ void PrepareInstallation()
 {
     InstallSettings& settings = Installation();
     SequenceState& sequence = Sequence();
+    ShowProgress(ProgressRun::Installation, CancelStartedInstallation);
     OpenTemporaryLog();
     OpenInstallationRestorePoint();
     SetProgress(kRestorePointDoneProgress);

@@ -40,7 +40,7 @@ void OpenInstallationRestorePoint()
         LogText(line.Data());
         settings.productFlags2 &= ~format::product_flag2::RestorePoint;
     }
-    SetStatusText(String());
+    SetDetail(String());
 }
 
 void CloseInstallationRestorePoint()

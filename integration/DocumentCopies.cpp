@@ -10,8 +10,6 @@
 #include "ui/ProgressBar.h"
 #include "ui/StatusLine.h"
 
-#include <cwchar>
-
 namespace {
 
 constexpr int kProgressAfterCopies = 98;
@@ -19,7 +17,7 @@ constexpr int kProgressAfterCopies = 98;
 bool WriteDocument(const String& path, const format::Bytes& bytes)
 {
     if (!(Installation().script.productFlags & format::product_flag::NoPathsOnStatusLine))
-        SetStatusText(path);
+        SetDetail(path);
     BlockFile file;
     if (file.Open(path, BlockFile::CreateOrTruncate | BlockFile::NoRead | BlockFile::WideName) != 0 ||
         !file.Write(bytes.data(), static_cast<int>(bytes.size())))
@@ -37,12 +35,12 @@ void WriteNumberedTexts(const std::vector<format::Bytes>& texts, const wchar_t* 
     for (size_t i = 0; i < texts.size(); ++i) {
         if (texts[i].empty())
             continue;
-        wchar_t name[32];
+        String name;
         if (number == 1 && i + 1 == texts.size())
-            std::swprintf(name, 32, L"%ls.txt", base);
+            name.FormatW(L"%s.txt", base);
         else
-            std::swprintf(name, 32, L"%ls%d.txt", base, number);
-        WriteDocument(CombineW(Sequence().installDir, String(name)), texts[i]);
+            name.FormatW(L"%s%d.txt", base, number);
+        WriteDocument(CombineW(Sequence().installDir, name), texts[i]);
         ++number;
     }
 }

@@ -27,5 +27,5 @@ void LogShortcut(const char* format, const String& name, const String& pathW)
 void ShowShortcutPath(const String& pathW)
 {
     if (!(Installation().script.productFlags & format::product_flag::NoPathsOnStatusLine))
-        SetStatusText(pathW);
+        SetDetail(pathW);
 }

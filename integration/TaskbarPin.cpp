@@ -64,7 +64,7 @@ void Pin()
     String arguments;
     SplitPinCommand(command, program, arguments);
     const String name = PinName();
-    SetStatusText(String(L"Pin to taskbar"));
+    SetDetail(String(L"Pin to taskbar"));
 
     String link;
     if (!CreateLink(CombineW(TempFolderW(), name), program, arguments, String(), String(), 0, link)) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the demo product's installer and walks through its wizard on a
 # virtual display, page by page, like a user who accepts each page; prints
-# every page's texts and saves a picture of each in build/demo-gui.
+# every page's texts and saves a picture of each in build/demo-gui, alone
+# and on the whole screen.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$top/build/demo-gui

@@ -23,9 +23,9 @@ void SetExitStep(ExitStep step, void (*action)())
     g_steps[static_cast<int>(step)] = action;
 }
 
-// The progress page joins this sequence with the phase that opens it.
 void ExitEngine(int exitCode)
 {
+    RunStep(ExitStep::CloseProgressPage);
     RunStep(ExitStep::DestroyBackgroundWindow);
     ProcessPendingMessages();
     DiscardTemporaryLog();

@@ -3,7 +3,13 @@
 
 // What the exit routine ends on behalf of a subsystem above this one, in
 // this order: each subsystem registers its step when it creates the thing.
-enum class ExitStep { DestroyBackgroundWindow, JoinNotification, RemoveOwnFirewallException, Count };
+enum class ExitStep {
+    CloseProgressPage,
+    DestroyBackgroundWindow,
+    JoinNotification,
+    RemoveOwnFirewallException,
+    Count
+};
 
 void SetExitStep(ExitStep step, void (*action)());
 

@@ -234,7 +234,7 @@ void ReportLastFailure(const String& path, DWORD error, format::RecordContent& c
 }  // namespace
 
 bool WriteFileContent(const String& path, format::RecordContent& content, const format::DateFields& date,
-                      std::uint32_t attributes, PriorFile prior, bool& waitsForRestart)
+                      std::uint32_t attributes, PriorFile& prior, bool& waitsForRestart)
 {
     // The installer asks for whole records when files are read back, so
     // streamed content never needs the read-back.
@@ -273,7 +273,7 @@ bool WriteFileContent(const String& path, format::RecordContent& content, const 
 }
 
 bool WriteFileContent(const String& path, const void* content, int size, const format::DateFields& date,
-                      std::uint32_t attributes, PriorFile prior, bool& waitsForRestart)
+                      std::uint32_t attributes, PriorFile& prior, bool& waitsForRestart)
 {
     if (size < 0)
         CorruptInstaller(kNegativeContentSize);

@@ -27,7 +27,7 @@ enum class PriorFile {
 // within the record mask. A file that existed before allows the replacement
 // at the next restart (as ProductFlags bit 11 does for any file);
 // waitsForRestart is set when the file was registered for it. Returns true
-// when the file now holds the content.
+// when the file now holds the content; an unknown prior file is then known.
 //
 // Whole content may be written again on a retry. Streamed content (a long
 // record) goes to the file, or to the temporary file of a replacement, as
@@ -36,8 +36,8 @@ enum class PriorFile {
 // removes the partial file and ends the run with the corrupt-installer
 // error of the damage (100, or a block's code).
 bool WriteFileContent(const String& path, format::RecordContent& content, const format::DateFields& date,
-                      std::uint32_t attributes, PriorFile prior, bool& waitsForRestart);
+                      std::uint32_t attributes, PriorFile& prior, bool& waitsForRestart);
 
 // Content in memory; a negative size is the corrupt-installer error 5.
 bool WriteFileContent(const String& path, const void* content, int size, const format::DateFields& date,
-                      std::uint32_t attributes, PriorFile prior, bool& waitsForRestart);
+                      std::uint32_t attributes, PriorFile& prior, bool& waitsForRestart);

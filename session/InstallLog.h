@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/String.h"
+#include "session/SummaryChoices.h"
 
 // Creates the temporary log (a unique file in the temporary folder) just
 // before the first installation phase; lines go to it from now on, also
@@ -35,8 +36,10 @@ String InstallLogPathW();
 
 // `finish log`: closing message or summary page, Install.LOG written (with
 // ProductFlags bit 6 or after a failure), the log offered, the temporary log
-// deleted. messagesAllowed is false when the crash handler calls it.
-void FinishLog(bool previousInstallationFound, bool messagesAllowed);
+// deleted. messagesAllowed is false when the crash handler calls it, and
+// showSummary may be null only then. The summary page's choices are
+// returned for the end of the run; all false when it was not shown.
+SummaryChoices FinishLog(bool previousInstallationFound, bool messagesAllowed, SummaryDisplay showSummary);
 
 // `view log`: Install.LOG with its associated program, else notepad.
 void ViewLog();

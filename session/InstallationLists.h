@@ -33,7 +33,7 @@ struct FileInstallationLists {
     Array<String> typeLibraries;  // wide paths, registered after all files
     Array<String> drivers;        // wide INF paths, installed after all files
     Array<ShortcutEntry> shortcuts;
-    String productFonts;        // `ProductFonts`: "\"name\" \"file\" " per font
+    String productFonts;  // `ProductFonts`: "\"name\" \"file\" " per font
     // `SharedFiles`: the entries that hold a reference count, each quoted,
     // separated by ";"; filled when the counts are taken after the files.
     String countedSharedFiles;
@@ -45,7 +45,9 @@ struct FileInstallationLists {
     Array<String> driverLines;
     Array<String> registryLines;
     // Lower-cased wide paths of the files written directly (not waiting for
-    // a restart), for the clean-up of stale pending operations.
+    // a restart), for the clean-up of stale pending operations; true for a
+    // file that this run created (none stood there before), which a
+    // cancelled installation takes back.
     List<String, bool> installedFiles;
 };
 

@@ -1,5 +1,6 @@
 #include "core/BlockFile.h"
 #include "core/DateTime.h"
+#include "core/Fatal.h"
 #include "core/OsDescription.h"
 #include "format/Codes.h"
 #include "session/ClosingMessage.h"
@@ -80,10 +81,11 @@ bool WriteInstallLog(bool previousInstallationFound, bool failed)
 
 }  // namespace
 
-void FinishLog(bool previousInstallationFound, bool messagesAllowed)
+SummaryChoices FinishLog(bool previousInstallationFound, bool messagesAllowed, SummaryDisplay showSummary)
 {
     const bool failed = HasFailures();
     bool viewWanted = false;
+    SummaryChoices choices;
     switch (ChooseClosingMessage(failed, messagesAllowed, Installation())) {
     case ClosingMessage::None:
         break;
@@ -94,8 +96,9 @@ void FinishLog(bool previousInstallationFound, bool messagesAllowed)
         viewWanted = AskToViewLog(InstallLogPathW());
         break;
     case ClosingMessage::SummaryPage:
-        // The summary page and its follow-up actions come with the wizard
-        // pages; until then the run completes as it does without a message.
+        if (!showSummary)
+            FatalError("The summary page is not available to the log's finishing step.");
+        choices = showSummary();
         break;
     }
     bool written = false;
@@ -104,4 +107,5 @@ void FinishLog(bool previousInstallationFound, bool messagesAllowed)
     if (viewWanted && written)
         ViewLog();
     SendLinesToInstallLog();
+    return choices;
 }

@@ -46,6 +46,17 @@ const String& UninstallFileList()
     return Recorded().lines;
 }
 
+Array<String> RecordedFolders()
+{
+    Array<String> lines;
+    Recorded().lines.Split(lines, "\r\n");
+    Array<String> folders;
+    for (int i = 0; i < lines.Count(); ++i)
+        if (lines.At(i).At(0) == '~')
+            folders.AddCopy(WidePath(lines.At(i).Mid(1)));
+    return folders;
+}
+
 void ClearUninstallFileList()
 {
     FileList& list = Recorded();

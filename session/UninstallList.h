@@ -2,6 +2,7 @@
 // narrow line per created item, in the order recorded, for "Uninstall.DAT".
 #pragma once
 
+#include "core/Array.h"
 #include "core/String.h"
 
 enum class FileListItem {
@@ -17,5 +18,7 @@ bool RecordFileListItem(const String& path, FileListItem kind);
 
 // The lines, each ending in "\r\n".
 const String& UninstallFileList();
+// The recorded folders (wide), in the order recorded.
+Array<String> RecordedFolders();
 // Empties the list and the set of recorded folders.
 void ClearUninstallFileList();

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kLinkControl = 1040;
 constexpr int kGreetingText = 1;
-constexpr int kGeneralCaption = 65;
 constexpr int kBannerTitle = 103;
 constexpr int kLinkText = 105;
 constexpr int kNextText = 48;

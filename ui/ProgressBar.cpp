@@ -1,5 +1,6 @@
 #include "ui/ProgressBar.h"
 
+#include "ui/ProgressPage.h"
 #include "ui/ProgressWatcher.h"
 
 namespace {
@@ -11,7 +12,9 @@ int progress = 0;
 void SetProgress(int percent)
 {
     progress = percent;
+    ShowProgressPosition(percent);
     ProgressChanged(ProgressPart::Bar);
+    PumpBetweenSteps();
 }
 
 int CurrentProgress()

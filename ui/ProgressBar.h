@@ -1,5 +1,6 @@
 // The position of the progress page's bar, in percent. The steps of the
-// installation set it; the page that draws it arrives with the wizard.
+// installation and the uninstallation set it; each change shows on the page
+// when it is open and keeps the run's windows alive.
 #pragma once
 
 void SetProgress(int percent);

@@ -27,6 +27,12 @@ private:
 // or of the desktop work area when there is none.
 void CentreOnRunWindow(HWND window);
 
+// Places the window by a position code within the whole screen when the
+// background window is maximised, else within the work area: bits 0-1
+// horizontally (1 left edge, 2 right edge, 3 centred), bits 3-4 vertically
+// (8 top, 16 bottom, 24 centred); 0 leaves that direction as it is.
+void PlaceByPositionCode(HWND window, unsigned code);
+
 // The run's large and small icons given to a window when the product asks
 // for them on every window (ProductFlags bit 52).
 void GiveRunIcons(HWND window);

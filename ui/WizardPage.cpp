@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kGeneralCaption = 65;
 constexpr int kSunkenFrame = 1;
 constexpr int kThinBorder = 2;
 
@@ -49,7 +48,8 @@ void InitialiseCommonControls()
     InitialiseFunction* initialise = nullptr;
     if (!library.LazyProc("InitCommonControlsEx", initialise))
         return;
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_LINK_CLASS};
+    INITCOMMONCONTROLSEX controls = {sizeof controls,
+                                     ICC_STANDARD_CLASSES | ICC_LINK_CLASS | ICC_PROGRESS_CLASS};
     initialise(&controls);
 }
 
@@ -60,16 +60,16 @@ bool ButtonImages()
 
 }  // namespace
 
-WizardPage::WizardPage(const wchar_t* baseName, int layout, int titleString)
+WizardPage::WizardPage(const wchar_t* baseName, int layout, int titleString, int bannerCaption)
     : layout_(layout == kPlainLayout || layout == kBannerLayout ? layout : kSideImageLayout),
-      titleString_(titleString), singleTemplate_(false)
+      titleString_(titleString), bannerCaption_(bannerCaption), singleTemplate_(false)
 {
     templateName_.AssignW(baseName);
     templateName_.AppendW(LayoutSuffix(layout_));
 }
 
 WizardPage::WizardPage(const wchar_t* templateName, int captionString)
-    : layout_(kPlainLayout), titleString_(captionString), singleTemplate_(true)
+    : layout_(kPlainLayout), titleString_(captionString), bannerCaption_(captionString), singleTemplate_(true)
 {
     templateName_.AssignW(templateName);
 }
@@ -84,10 +84,38 @@ INT_PTR WizardPage::Show()
         const String narrowName = AnsiOfWide(templateName_);
         result = DialogBoxParamA(instance, narrowName.Data(), PageOwner(), Procedure, self);
     }
+    Forget();
+    return result;
+}
+
+bool WizardPage::Open()
+{
+    InitialiseCommonControls();
+    const HINSTANCE instance = Startup().instance;
+    const LPARAM self = reinterpret_cast<LPARAM>(this);
+    HWND window = CreateDialogParamW(instance, templateName_.DataW(), PageOwner(), Procedure, self);
+    if (!window && GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) {
+        const String narrowName = AnsiOfWide(templateName_);
+        window = CreateDialogParamA(instance, narrowName.Data(), PageOwner(), Procedure, self);
+    }
+    if (!window)
+        return false;
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    return true;
+}
+
+void WizardPage::Close()
+{
+    if (window_)
+        DestroyWindow(window_);
+}
+
+void WizardPage::Forget()
+{
     open_.reset();
     window_ = nullptr;
     focusChosen_ = false;
-    return result;
 }
 
 String WizardPage::ControlText(int id) const
@@ -119,7 +147,7 @@ void WizardPage::SetTitle(int titleString)
 {
     titleString_ = titleString;
     if (!singleTemplate_ && layout_ == kBannerLayout) {
-        SetWindowTextW(window_, Text(kGeneralCaption).DataW());
+        SetWindowTextW(window_, Text(bannerCaption_).DataW());
         SetControlText(kBannerLine1, BannerText());
         SetControlText(kBannerLine2, Text(titleString));
         InvalidateRect(Control(kBannerImageFrame), nullptr, TRUE);
@@ -132,6 +160,11 @@ void WizardPage::Focus(int id)
 {
     SetFocus(Control(id));
     focusChosen_ = true;
+}
+
+void WizardPage::Place()
+{
+    CentreOnRunWindow(window_);
 }
 
 bool WizardPage::Command(int, int)
@@ -155,7 +188,14 @@ INT_PTR CALLBACK WizardPage::Procedure(HWND window, UINT message, WPARAM wParam,
         return page->focusChosen_ ? FALSE : TRUE;
     }
     auto* page = reinterpret_cast<WizardPage*>(GetWindowLongPtrW(window, DWLP_USER));
-    return page ? page->Handle(message, wParam, lParam) : FALSE;
+    if (!page)
+        return FALSE;
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, DWLP_USER, 0);
+        page->Forget();
+        return FALSE;
+    }
+    return page->Handle(message, wParam, lParam);
 }
 
 // The common initialisation, in its order.
@@ -163,7 +203,7 @@ void WizardPage::Initialise()
 {
     EnableMenuItem(GetSystemMenu(window_, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
     GiveRunIcons(window_);
-    CentreOnRunWindow(window_);
+    Place();
     SetTexts();
     GiveButtonImages();
     SetTitle(titleString_);

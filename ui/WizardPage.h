@@ -1,6 +1,7 @@
-// One wizard page: a modal dialog built from a template of the engine's
-// resources, with the initialisation and the message handling that every
-// page shares. Each page class adds its texts and its own behaviour.
+// One wizard page: a dialog built from a template of the engine's resources,
+// with the initialisation and the message handling that every page shares,
+// shown modally (the wizard's pages) or kept open beside the work (the
+// progress page). Each page class adds its texts and its own behaviour.
 #pragma once
 
 #include "core/String.h"
@@ -25,6 +26,10 @@ constexpr int kPlainLayout = 0;
 constexpr int kSideImageLayout = 1;
 constexpr int kBannerLayout = 2;
 
+// The window caption of a page at the banner layout, unless the page names
+// its own.
+constexpr int kGeneralCaption = 65;
+
 class WizardPage {
 public:
     virtual ~WizardPage() = default;
@@ -37,9 +42,15 @@ public:
 
 protected:
     // A page with the three layout templates, named after `baseName`.
-    WizardPage(const wchar_t* baseName, int layout, int titleString);
+    WizardPage(const wchar_t* baseName, int layout, int titleString, int bannerCaption = kGeneralCaption);
     // A page with one template and a fixed caption string.
     WizardPage(const wchar_t* templateName, int captionString);
+
+    // Creates the page without a loop of its own and shows it; the caller's
+    // message dispatch keeps it alive until Close. False when the dialog
+    // could not be created.
+    bool Open();
+    void Close();
 
     HWND Window() const { return window_; }
     HWND Control(int id) const { return GetDlgItem(window_, id); }
@@ -54,6 +65,9 @@ protected:
     // Puts the focus on a control of the page's choice when it opens.
     void Focus(int id);
 
+    // Positions the page (step 3 of the common initialisation): centred on
+    // the background window, or on the work area without one.
+    virtual void Place();
     // Sets the page's texts (step 4 of the common initialisation).
     virtual void SetTexts() = 0;
     // After the common initialisation.
@@ -67,6 +81,7 @@ private:
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Initialise();
+    void Forget();
     void GiveButtonImages();
     void FrameSideImage();
     bool DrawImage(const DRAWITEMSTRUCT& item);
@@ -74,6 +89,7 @@ private:
     String templateName_;
     int layout_;
     int titleString_;
+    int bannerCaption_;
     bool singleTemplate_;
     HWND window_ = nullptr;
     bool focusChosen_ = false;

@@ -43,7 +43,7 @@ void RemoveListedFiles(String& fileList, REGSAM registryAccess, FileRemovalProgr
         }
         const String path = WidePath(line);
         if (progress)
-            progress(path, static_cast<double>(i) / lines.Count());
+            progress(path, i, lines.Count());
         if (!FileExistsW(path))
             continue;
         if (DeleteFileW(path)) {

@@ -13,9 +13,9 @@ struct FileListRemoval {
     String errors;               // wide: string 58, a space and the path per file that stayed
 };
 
-// Shown before each file is deleted: its wide path and the share of the
-// list done so far (0 to 1).
-using FileRemovalProgress = void (*)(const String& path, double done);
+// Told before each file is deleted: its wide path and how many of the
+// list's lines are done so far.
+using FileRemovalProgress = void (*)(const String& path, int linesDone, int lineCount);
 
 // fileList: the record's narrow lines; on return it holds the lines of the
 // files that could not be deleted, for the rewritten record. Registry

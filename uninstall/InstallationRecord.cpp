@@ -13,6 +13,7 @@
 #include "session/StartupSettings.h"
 #include "session/StringTable.h"
 #include "session/UninstallList.h"
+#include "ui/DibBitmap.h"
 #include "uninstall/RecordSections.h"
 #include "uninstall/RecordWriter.h"
 #include "uninstall/UninstallKeyWriter.h"
@@ -21,6 +22,14 @@
 namespace {
 
 constexpr int kBackgroundTitle = 0;
+
+// Whether the bitmap saved as "Installer Background.BMP" is one the
+// uninstaller can draw.
+bool BackgroundBitmapLoads(const format::Bytes& bytes)
+{
+    DibBitmap bitmap;
+    return bitmap.Load(bytes.data(), bytes.size());
+}
 
 String UninstallerPath()
 {
@@ -67,6 +76,7 @@ void WriteUninstallerAndKey()
     record.productFonts = lists.productFonts;
     record.sharedFiles = lists.countedSharedFiles;
     record.installedBytes = sequence.estimatedSize;
+    record.backgroundBitmapLoaded = BackgroundBitmapLoads(Installation().script.backgroundBitmap);
     record.localisedTitle = Text(kBackgroundTitle);
     WriteUninstallKey(record);
 }

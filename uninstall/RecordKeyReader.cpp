@@ -80,10 +80,11 @@ void ReadBackground(const RegistryKey& key, RecordedBackground& b)
     b.bottomColor = ReadDword(key, L"BottomColor", 0);
     b.monoColor = ReadDword(key, L"MonoColor", 1) != 0;
     b.titlePosition = ReadDword(key, L"TitlePosition", 0);
-    b.titleFont = ReadRecordText(key, L"TitleFont");
-    b.taskbarText = ReadRecordText(key, L"TaskbarText");
+    // Narrow texts, under the marker convention.
+    b.titleFont = WidePath(ReadRecordNarrow(key, L"TitleFont"));
+    b.taskbarText = WidePath(ReadRecordNarrow(key, L"TaskbarText"));
     b.copyrightText = ReadRecordText(key, L"CopyrightText");
-    b.copyrightFont = ReadRecordText(key, L"CopyrightFont");
+    b.copyrightFont = WidePath(ReadRecordNarrow(key, L"CopyrightFont"));
     b.copyrightSize = ReadRecordDecimal(key, L"CopyrightSize", 0.0);
     String color;
     String::WideToMulti(ReadRecordText(key, L"CopyrightColor").DataW(), kWholeText, color);

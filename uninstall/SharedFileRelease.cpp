@@ -1,9 +1,9 @@
 #include "uninstall/SharedFileRelease.h"
 
 #include "components/ComServer.h"
+#include "components/SharedFileEntry.h"
 #include "components/TypeLibrary.h"
 #include "core/FileOperations.h"
-#include "core/Paths.h"
 #include "core/RegistryKey.h"
 #include "core/Win32.h"
 #include "integration/GuardedStep.h"
@@ -12,25 +12,8 @@ namespace {
 
 constexpr const wchar_t* kSharedDllsKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
-struct SharedEntry {
-    String path;  // wide, without the marker
-    bool permanent = false;
-    bool comServer = false;
-    bool typeLibrary = false;
-};
-
-SharedEntry ParseEntry(String narrow)
-{
-    SharedEntry entry;
-    entry.comServer = narrow.StripSuffixChar(kSharedComServerMarker);
-    entry.permanent = narrow.StripSuffixChar(kSharedPermanentMarker);
-    entry.typeLibrary = narrow.StripSuffixChar(kSharedTypeLibraryMarker);
-    entry.path = WidePath(narrow);
-    return entry;
-}
-
 // A released COM server or type library is unregistered before its file goes.
-void Unregister(const SharedEntry& entry)
+void Unregister(const SharedFileEntry& entry)
 {
     auto unregister = [&entry] {
         if (entry.comServer)
@@ -42,7 +25,7 @@ void Unregister(const SharedEntry& entry)
 }
 
 // Gives back the entry's reference; true when nothing holds the file any more.
-bool CountDown(RegistryKey& counts, const SharedEntry& entry)
+bool CountDown(RegistryKey& counts, const SharedFileEntry& entry)
 {
     DWORD count = 0;
     DWORD size = sizeof count;
@@ -78,7 +61,7 @@ bool ReleaseSharedFiles(const String& sharedFiles, SharedFileQuestion mayDelete)
         int close = sharedFiles.FindChar('"', open + 1);
         if (close < 0)
             close = sharedFiles.Length();
-        const SharedEntry entry = ParseEntry(sharedFiles.Mid(open + 1, close - open - 1));
+        const SharedFileEntry entry = ParseSharedFileEntry(sharedFiles.Mid(open + 1, close - open - 1));
         position = close + 1;
         if (position < sharedFiles.Length() && sharedFiles.At(position) == ';')
             ++position;

@@ -6,11 +6,6 @@
 
 #include "core/String.h"
 
-// SharedFiles markers, the last character of an entry.
-constexpr char kSharedComServerMarker = '^';
-constexpr char kSharedPermanentMarker = ' ';
-constexpr char kSharedTypeLibraryMarker = '\xA9';
-
 // Decides whether a released file that exists is deleted (wide path).
 using SharedFileQuestion = bool (*)(const String& path);
 

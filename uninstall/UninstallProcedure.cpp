@@ -23,6 +23,9 @@
 #include "session/SequenceState.h"
 #include "session/SpecialFolders.h"
 #include "session/StringTable.h"
+#include "ui/ProgressBar.h"
+#include "ui/ProgressPage.h"
+#include "ui/StatusLine.h"
 #include "uninstall/AssociationRestore.h"
 #include "uninstall/FileListRemoval.h"
 #include "uninstall/FirewallRemoval.h"
@@ -55,6 +58,28 @@ constexpr int kSharedFileQuestionString = 59;
 constexpr int kCancelledString = 101;
 constexpr int kRestartQuestionString = 74;
 
+constexpr int kFontsStatus = 67;
+constexpr int kFilesStatus = 68;
+constexpr int kRegistryStatus = 69;
+constexpr int kPreparingStatus = 70;
+
+constexpr int kPreparingProgress = 1;
+constexpr int kFontsProgress = 3;
+constexpr int kSharedFilesProgress = 5;
+constexpr int kFilesProgress = 10;
+constexpr int kFirstFileProgress = 11;
+constexpr int kFilesProgressSpan = 81;
+constexpr int kFilesDoneProgress = 92;
+constexpr int kFoldersProgress = 93;
+constexpr int kRegistryProgress = 95;
+constexpr int kRegistryDoneProgress = 96;
+constexpr int kFirewallDoneProgress = 97;
+constexpr int kSharedFolderProgress = 98;
+constexpr int kCompleteProgress = 100;
+
+// Each major step's status stays up at least this long.
+constexpr unsigned kStepHoldMs = 600;
+
 constexpr int kStartMenuLevels = 20;
 constexpr unsigned long kRestartReason =
     SHTDN_REASON_FLAG_PLANNED | SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_INSTALLATION;
@@ -66,6 +91,19 @@ bool MayRemoveFont(const String& fontName)
 {
     return !askBeforeFonts ||
            AskUninstallQuestion(TextWithArgument(kFontQuestionString, fontName), Text(kFontCaptionString));
+}
+
+// Paths on the status line unless the product keeps it fixed.
+void ShowPathOnStatusLine(const String& path)
+{
+    if (!(Installation().script.productFlags & format::product_flag::NoPathsOnStatusLine))
+        SetDetail(path);
+}
+
+void ShowFileRemoval(const String& path, int linesDone, int lineCount)
+{
+    ShowPathOnStatusLine(path);
+    SetProgress(kFirstFileProgress + kFilesProgressSpan * linesDone / lineCount);
 }
 
 bool MayDeleteSharedFile(const String& path)
@@ -94,22 +132,33 @@ public:
             return false;
         CloseRunningPrograms(data_.autoClose, kCloseAtUninstallation, kConfirmationCaptionString);
         Confirm();
+        ShowProgress(ProgressRun::Uninstallation, nullptr);
         RunBatchValue(L"UninstallBatch1", format::product_flag::UninstallBatch1Hidden);
-        if (data_.associations.Count() > 0)
+        SetStatus(kPreparingStatus);
+        SetProgress(kPreparingProgress);
+        if (data_.associations.Count() > 0) {
             RestoreAssociations(data_.associations, product_.displayName);
+            HoldStatus(kStepHoldMs);
+        }
         RemoveFonts();
         ReleaseShared();
         RemoveRecordedPackages(data_.msiLines, errors_);
         RemoveFiles();
+        HoldStatus(kStepHoldMs);
+        SetStatus(kRegistryStatus);
+        SetProgress(kRegistryProgress);
         RemoveRegistry();
+        SetProgress(kRegistryDoneProgress);
         if (firewallLines_.Count() > 0)
             RemoveFirewallExceptions(firewallLines_);
+        SetProgress(kFirewallDoneProgress);
         UninstallDriverInfs(infLines_);
         RemoveFolders();
         const bool completed = errors_.IsEmpty();
         if (completed)
             RemoveRecord();
         Finish();
+        CloseProgress();
         return completed ? Succeed() : Fail();
     }
 
@@ -176,13 +225,18 @@ private:
     {
         if (product_.productFonts.IsEmpty())
             return;
+        SetStatus(kFontsStatus);
+        SetProgress(kFontsProgress);
         askBeforeFonts = !silent_ && (product_.productFlags & format::product_flag::AskBeforeRemovingFonts);
         RemoveProductFonts(product_.productFonts, MayRemoveFont);
         key_.DeleteValue(L"ProductFonts");
+        HoldStatus(kStepHoldMs);
     }
 
     void ReleaseShared()
     {
+        SetStatus(kFilesStatus);
+        SetProgress(kSharedFilesProgress);
         if (!(product_.productFlags & format::product_flag::UninstallerKeepsLog))
             DeleteFileW(CombineW(Sequence().uninstallDir, String(L"Install.LOG")));
         const String shared = ReadRecordNarrow(key_, L"SharedFiles");
@@ -198,14 +252,17 @@ private:
 
     void RemoveFiles()
     {
+        SetProgress(kFilesProgress);
         FileListRemoval removal;
         RemoveListedFiles(data_.fileList, RegistryAccessFor(static_cast<unsigned char>(product_.bitness)),
-                          nullptr, removal);
+                          ShowFileRemoval, removal);
         errors_.Append(removal.errors);
+        SetProgress(kFilesDoneProgress);
         CleanPendingOperations(removal.deleted, false);
         if (RunUninstallationDeletions(data_.conditionalDeletions))
             product_.productFlags |= format::product_flag::UninstallerRestartNeeded;
-        RemoveRecordedFolders(removal.folders, product_.installLocation, nullptr);
+        SetProgress(kFoldersProgress);
+        RemoveRecordedFolders(removal.folders, product_.installLocation, ShowPathOnStatusLine);
 
         registryLines_.AddAll(data_.registryLines);
         infLines_.AddAll(data_.infLines);
@@ -241,6 +298,7 @@ private:
     {
         if (product_.productFlags & format::product_flag::RemoveWholeInstallDir)
             DeleteTreeW(product_.installLocation);
+        SetProgress(kSharedFolderProgress);
         if (!sharedPath_.IsEmpty())
             RemoveDirectoryW(sharedPath_);
     }
@@ -263,8 +321,13 @@ private:
                                                                      : CSIDL_DESKTOPDIRECTORY)
                            .DataW(),
                        nullptr);
+        SetProgress(kCompleteProgress);
         if (redirectionOff_)
             RevertFsRedirection(redirection_);
+        // The last status stays readable on the progress page before it
+        // closes.
+        if (ProgressPageOpen())
+            HoldStatus(kStepHoldMs);
     }
 
     bool Succeed()

@@ -68,9 +68,10 @@ bool WriteUninstallerProgram(const String& uninstallerPath, const UninstallerIma
     if (!image.wholeOwnFile) {
         // An older uninstaller that is running may be replaced at the next start.
         bool waitsForRestart = false;
+        PriorFile prior = PriorFile::Existing;
         return WriteFileContent(
             uninstallerPath, image.strippedBytes.data(), static_cast<int>(image.strippedBytes.size()),
-            Installation().script.uninstallerDate, kKeepAttributes, PriorFile::Existing, waitsForRestart);
+            Installation().script.uninstallerDate, kKeepAttributes, prior, waitsForRestart);
     }
     if (!CopyFileW(ProgramPath(), uninstallerPath))
         ScheduleReplacement(uninstallerPath);

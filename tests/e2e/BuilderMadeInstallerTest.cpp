@@ -24,14 +24,7 @@ TEST_F(BuilderMadeInstaller, InstallsItsFilesUnattended)
     const std::string project = "[product]\nname = \"" + contents_.script.productName +
                                 "\"\nversion = \"1.0\"\npublisher = \"Palisade Tests\"\n\n"
                                 "[[files]]\nsource = \"dist/**\"\n";
-    ASSERT_TRUE(
-        WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
-
-    const ProgramResult build = RunProgram(L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" +
-                                           Path(L"project\\project.toml") + L"\" -o \"" + Path(L"setup.exe") +
-                                           L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");
-    ASSERT_TRUE(build.started);
-    ASSERT_EQ(build.exitCode, 0u);
+    BuildProject(project);
 
     const ProgramResult run = RunProgram(L"\"" + Path(L"setup.exe") + L"\" /a /d:\"" + Path(L"app") + L"\"");
     ASSERT_TRUE(run.started);
@@ -42,10 +35,10 @@ TEST_F(BuilderMadeInstaller, InstallsItsFilesUnattended)
 }
 
 // A product that asks for the summary page, run with its pages: greeting,
-// directory and Start-menu pages off, so that the run reaches the end. The
-// summary branch writes Install.LOG and goes on with the exit batch, the
-// removal of empty folders and the /r command, asking nothing.
-TEST_F(BuilderMadeInstaller, SummaryBranchCompletesTheInstallation)
+// directory and Start-menu pages off, so that the summary is the only page.
+// OK on it (its box unticked) and the run goes on: Install.LOG, the exit
+// batch, the removal of empty folders and the /r command.
+TEST_F(BuilderMadeInstaller, SummaryPageThenTheRestOfTheRun)
 {
     std::filesystem::create_directories(Path(L"project\\dist"));
     const format::Bytes readme{'r', 'e', 'a', 'd', '\r', '\n'};
@@ -60,20 +53,20 @@ TEST_F(BuilderMadeInstaller, SummaryBranchCompletesTheInstallation)
         std::string(exitMarker.begin(), exitMarker.end()) +
         "\"'\n\n"
         "[[files]]\nsource = \"dist/**\"\n";
-    ASSERT_TRUE(
-        WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
-    const ProgramResult build = RunProgram(L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" +
-                                           Path(L"project\\project.toml") + L"\" -o \"" + Path(L"setup.exe") +
-                                           L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");
-    ASSERT_TRUE(build.started);
-    ASSERT_EQ(build.exitCode, 0u);
+    BuildProject(project);
 
-    const ProgramResult run = RunProgram(L"\"" + Path(L"setup.exe") + L"\" /d:\"" + Path(L"app") +
-                                         L"\" /r:\"cmd.exe /c echo ran>`" + Path(L"launched.txt") + L"`\"");
+    // A page has no message text; its OK button is 1001.
+    const auto pressOk = [](const SeenDialog& dialog) { return dialog.text.empty() ? 1001 : IDOK; };
+    const ProgramResult run =
+        RunProgram(L"\"" + Path(L"setup.exe") + L"\" /d:\"" + Path(L"app") +
+                       L"\" /r:\"cmd.exe /c echo ran>`" + Path(L"launched.txt") + L"`\"",
+                   pressOk);
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 1u);
-    for (const SeenDialog& dialog : run.dialogs)
-        ADD_FAILURE() << "unexpected box: " << std::string(dialog.text.begin(), dialog.text.end());
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    EXPECT_EQ(run.dialogs[0].caption, L"Installation Complete") << "the summary page";
+    EXPECT_TRUE(run.dialogs[0].text.empty())
+        << std::string(run.dialogs[0].text.begin(), run.dialogs[0].text.end());
     EXPECT_EQ(ReadWholeFile(Path(L"app\\readme.txt")), readme);
     const std::string log = ReadText(Path(L"app\\Uninstall\\Install.LOG"));
     EXPECT_NE(log.find("Installation log for: " + contents_.script.productName), std::string::npos) << log;

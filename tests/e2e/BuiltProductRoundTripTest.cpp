@@ -19,16 +19,6 @@
 
 namespace {
 
-std::string Utf8(const std::wstring& text)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), size, nullptr,
-                        nullptr);
-    return utf8;
-}
-
 // A TOML basic string.
 std::string Toml(const std::wstring& text)
 {
@@ -97,18 +87,6 @@ protected:
         files_.push_back(relative);
     }
 
-    // Builds the project with the builder's Windows console form.
-    void Build(const std::string& project)
-    {
-        ASSERT_TRUE(
-            WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
-        const ProgramResult build = RunProgram(
-            L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" + Path(L"project\\project.toml") + L"\" -o \"" +
-            Path(L"setup.exe") + L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");
-        ASSERT_TRUE(build.started);
-        ASSERT_EQ(build.exitCode, 0u);
-    }
-
     void Install(const std::wstring& switches)
     {
         const ProgramResult run = RunProgram(L"\"" + Path(L"setup.exe") + L"\" " + switches);
@@ -169,15 +147,17 @@ TEST_F(BuiltProductRoundTrip, NonAsciiEverywhere)
     AddFile(L"\u0132ssel \u6771\u4eac.txt", "readme");
     AddFile(L"Caf\u00e9 \u6570\u636e\\\u6771\u4eac \u0132.bin", "data");
 
-    Build("[product]\nname = " + Toml(product_) + "\nversion = \"1.0\"\npublisher = " +
-          Toml(L"\u0132ssel Uitgevers \u6771\u4eac") + "\nregistry_key = " + Toml(vendorKey_ + L"\\Product") +
-          "\n\n[install]\nlog = \"always\"\ndirectory = " + Toml(folderValue) + "\nstart_menu_folder = " +
-          Toml(startMenu_) + "\n\n[install.previous]\nlocation_value = " + Toml(folderValue) +
-          "\nremove_location_value = true\n\n"
-          "[[files]]\nsource = \"dist/**\"\n\n"
-          "[[shortcuts]]\ntarget = " +
-          Toml(L"%InstallDir%\\\u0132ssel \u6771\u4eac.txt") +
-          "\nname = " + Toml(L"\u0132ssel \u6771\u4eac Lies") + "\n");
+    BuildProject("[product]\nname = " + Toml(product_) +
+                 "\nversion = \"1.0\"\npublisher = " + Toml(L"\u0132ssel Uitgevers \u6771\u4eac") +
+                 "\nregistry_key = " + Toml(vendorKey_ + L"\\Product") +
+                 "\n\n[install]\nlog = \"always\"\ndirectory = " + Toml(folderValue) +
+                 "\nstart_menu_folder = " + Toml(startMenu_) +
+                 "\n\n[install.previous]\nlocation_value = " + Toml(folderValue) +
+                 "\nremove_location_value = true\n\n"
+                 "[[files]]\nsource = \"dist/**\"\n\n"
+                 "[[shortcuts]]\ntarget = " +
+                 Toml(L"%InstallDir%\\\u0132ssel \u6771\u4eac.txt") +
+                 "\nname = " + Toml(L"\u0132ssel \u6771\u4eac Lies") + "\n");
     Install(L"/a");
     EXPECT_TRUE(Exists(ProgramsFolder() + L"\\" + startMenu_ + L"\\\u0132ssel \u6771\u4eac Lies.lnk"))
         << Listing(ProgramsFolder()) << ReadText(installDir_ + L"\\Uninstall\\Install.LOG");
@@ -201,13 +181,13 @@ TEST_F(BuiltProductRoundTrip, HostileNames)
     AddFile(L"a&b %PATH% ^c (d)! 'e'; f.txt", "hostile");
     AddFile(L"%TEMP% & x\\100% ^!.bin", "data");
 
-    Build("[product]\nname = " + Toml(product_) + "\nversion = \"1.0\"\npublisher = " + Toml(hostile) +
-          "\nregistry_key = " + Toml(vendorKey_) +
-          "\n\n[install]\nlog = \"always\"\ndetailed_log = true\n\n"
-          "[[files]]\nsource = \"dist/**\"\n\n"
-          "[batch.pre_install]\ncommands = \"echo pre-ran\\nset InstallDir\"\nannounced = true\n\n"
-          "[batch.post_install]\ncommands = \"echo post-ran\\nset InstallDir\"\nannounced = true\n\n"
-          "[uninstall]\nkeep_log = false\n");
+    BuildProject("[product]\nname = " + Toml(product_) + "\nversion = \"1.0\"\npublisher = " + Toml(hostile) +
+                 "\nregistry_key = " + Toml(vendorKey_) +
+                 "\n\n[install]\nlog = \"always\"\ndetailed_log = true\n\n"
+                 "[[files]]\nsource = \"dist/**\"\n\n"
+                 "[batch.pre_install]\ncommands = \"echo pre-ran\\nset InstallDir\"\nannounced = true\n\n"
+                 "[batch.post_install]\ncommands = \"echo post-ran\\nset InstallDir\"\nannounced = true\n\n"
+                 "[uninstall]\nkeep_log = false\n");
     Install(L"/a /d:\"" + installDir_ + L"\"");
     const std::string log = ReadText(installDir_ + L"\\Uninstall\\Install.LOG");
     const std::string folder = Utf8(installDir_);

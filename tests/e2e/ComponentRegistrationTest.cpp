@@ -25,14 +25,7 @@ constexpr wchar_t kPackageKey[] = L"Software\\Palisade Test Package";
 constexpr wchar_t kFontsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 constexpr wchar_t kFontName[] = L"PalTst Sans (TrueType)";
 constexpr wchar_t kSharedDlls[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-
-std::string Utf8(const std::wstring& wide)
-{
-    std::string text(wide.size() * 4, '\0');
-    text.resize(WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), text.data(),
-                                    static_cast<int>(text.size()), nullptr, nullptr));
-    return text;
-}
+constexpr wchar_t kTestClassKey[] = L"CLSID\\" PALISADE_TEST_CLSID;
 
 // The form in which Install.LOG names a path.
 std::string Ansi(const std::wstring& wide)
@@ -57,14 +50,22 @@ std::string FailureSummaryOf(const std::string& log)
     return start == std::string::npos ? std::string() : log.substr(start);
 }
 
+// Whether the test COM server's class key exists at all.
+bool ClassKeyExists()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, kTestClassKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
 class ComponentRegistration : public ProductInstallation {
 protected:
     void SetUp() override
     {
         ProductInstallation::SetUp();
-        project_ = "[product]\nname = \"" + contents_.script.productName +
-                   "\"\nversion = \"1.0\"\npublisher = \"Palisade Tests\"\n\n"
-                   "[[files]]\nsource = \"dist/readme.txt\"\n";
+        project_ = "[[files]]\nsource = \"dist/readme.txt\"\n";
         std::filesystem::create_directories(Path(L"project\\dist"));
         ASSERT_TRUE(WriteWholeFile(Path(L"project\\dist\\readme.txt"), format::Bytes{'r', '\r', '\n'}));
         // Windows has this key; a fresh Wine prefix does not.
@@ -79,6 +80,10 @@ protected:
             DeleteFileW(file.c_str());
             RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kSharedDlls, file.c_str());
         }
+        for (const std::wstring& suffix : otherProducts_)
+            RegDeleteTreeW(HKEY_LOCAL_MACHINE, (UninstallKey() + suffix).c_str());
+        UnRegisterTypeLib(kTestTypeLibrary, 1, 0, 0, SYS_WIN32);
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, kTestClassKey);
         ProductInstallation::TearDown();
     }
 
@@ -98,41 +103,43 @@ protected:
         return systemFiles_.back();
     }
 
-    void Build()
+    // The project as the product named after the test and the suffix.
+    void Build(const std::wstring& suffix)
     {
-        ASSERT_TRUE(
-            WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project_.begin(), project_.end())));
-        const ProgramResult build = RunProgram(
-            L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" + Path(L"project\\project.toml") + L"\" -o \"" +
-            Path(L"setup.exe") + L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");
-        ASSERT_TRUE(build.started);
-        ASSERT_EQ(build.exitCode, 0u) << Utf8(Path(L"project\\project.toml"));
+        BuildProject("[product]\nname = \"" + Utf8(name_ + suffix) +
+                     "\"\nversion = \"1.0\"\npublisher = \"Palisade Tests\"\n\n" + project_);
     }
 
-    void Install(const std::wstring& switches)
+    // Installs the product of that suffix (none: the test's own) into its
+    // own folder.
+    void Install(const std::wstring& switches, const std::wstring& suffix = L"")
     {
-        Build();
+        if (!suffix.empty())
+            otherProducts_.push_back(suffix);
+        Build(suffix);
         const ProgramResult run =
-            RunProgram(L"\"" + Path(L"setup.exe") + L"\" /a /d:\"" + App() + L"\" " + switches);
+            RunProgram(L"\"" + Path(L"setup.exe") + L"\" /a /d:\"" + App(suffix) + L"\" " + switches);
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.exitCode, 1u);
     }
 
-    void Uninstall()
+    // Runs the QuietUninstallString of the product of that suffix.
+    void Uninstall(const std::wstring& suffix = L"")
     {
         const std::wstring quiet =
-            ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallKey(), L"QuietUninstallString").Text();
+            ReadStoredValue(HKEY_LOCAL_MACHINE, UninstallKey() + suffix, L"QuietUninstallString").Text();
         ASSERT_FALSE(quiet.empty());
         const ProgramResult run = RunProgram(quiet);
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.exitCode, 0u);
     }
 
-    std::wstring App() const { return Path(L"app ") + kHostile; }
+    std::wstring App(const std::wstring& suffix = L"") const { return Path(L"app ") + kHostile + suffix; }
     std::string InstallLog() const { return ReadText(App() + L"\\Uninstall\\Install.LOG"); }
 
     std::string project_;
     std::vector<std::wstring> systemFiles_;
+    std::vector<std::wstring> otherProducts_;
 };
 
 TEST_F(ComponentRegistration, FontPackageDriverAndIconAreInstalledAndRemoved)
@@ -195,7 +202,12 @@ TEST_F(ComponentRegistration, FontPackageDriverAndIconAreInstalledAndRemoved)
               static_cast<DWORD>(REG_NONE));
 }
 
-TEST_F(ComponentRegistration, ComServerAndTypeLibraryAreRegisteredAfterTheFiles)
+// Two other products hold the COM server and the type library already; ours
+// takes a third reference and registers both again after the files. Its
+// uninstaller gives its reference back and leaves both registered; the
+// uninstaller of the last product unregisters them and deletes the files.
+TEST_F(ComponentRegistration,
+       ComServerAndTypeLibraryAreRegisteredAfterTheFilesAndUnregisteredWithTheLastReference)
 {
     const std::wstring server = L"server-" + std::to_wstring(GetCurrentProcessId()) + L".dll";
     const std::wstring library = L"probe-" + std::to_wstring(GetCurrentProcessId()) + L".tlb";
@@ -204,7 +216,17 @@ TEST_F(ComponentRegistration, ComServerAndTypeLibraryAreRegisteredAfterTheFiles)
     const std::wstring serverPath = InSystemFolder(server);
     const std::wstring libraryPath = InSystemFolder(library);
     project_ += "\n[install]\nlog = \"always\"\n";
+    auto count = [](const std::wstring& path) {
+        return ReadStoredValue(HKEY_LOCAL_MACHINE, kSharedDlls, path.c_str());
+    };
+    Install(L"", L" First");
+    Install(L"", L" Second");
+    ASSERT_EQ(count(serverPath).Dword(), 2);
+    ASSERT_EQ(count(libraryPath).Dword(), 2);
+
     Install(L"");
+    EXPECT_EQ(count(serverPath).Dword(), 3);
+    EXPECT_EQ(count(libraryPath).Dword(), 3);
     EXPECT_TRUE(TestClassRegistered());
     EXPECT_EQ(RegisteredTypeLibraryPath(), libraryPath);
     const std::string log = InstallLog();
@@ -212,8 +234,26 @@ TEST_F(ComponentRegistration, ComServerAndTypeLibraryAreRegisteredAfterTheFiles)
                                  "Registering Type Library \"" + Ansi(libraryPath) + "\"...OK\r\n"}))
         << log;
     EXPECT_EQ(FailureSummaryOf(log), "");
-    UnRegisterTypeLib(kTestTypeLibrary, 1, 0, 0, SYS_WIN32);
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, (std::wstring(L"CLSID\\") + PALISADE_TEST_CLSID).c_str());
+
+    Uninstall();
+    EXPECT_FALSE(Exists(App() + L"\\Uninstall\\Uninstall.DAT")) << "every step undone";
+    EXPECT_EQ(count(serverPath).Dword(), 2);
+    EXPECT_EQ(count(libraryPath).Dword(), 2);
+    EXPECT_TRUE(Exists(serverPath));
+    EXPECT_TRUE(Exists(libraryPath));
+    EXPECT_TRUE(TestClassRegistered());
+    EXPECT_EQ(RegisteredTypeLibraryPath(), libraryPath);
+
+    Uninstall(L" Second");
+    EXPECT_EQ(count(serverPath).Dword(), 1);
+    EXPECT_TRUE(TestClassRegistered());
+    Uninstall(L" First");
+    EXPECT_EQ(count(serverPath).type, static_cast<DWORD>(REG_NONE));
+    EXPECT_EQ(count(libraryPath).type, static_cast<DWORD>(REG_NONE));
+    EXPECT_FALSE(ClassKeyExists());
+    EXPECT_EQ(RegisteredTypeLibraryPath(), L"");
+    EXPECT_FALSE(Exists(serverPath));
+    EXPECT_FALSE(Exists(libraryPath));
 }
 
 // A library without DllRegisterServer and a damaged package: both logged

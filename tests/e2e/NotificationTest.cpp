@@ -24,14 +24,6 @@ const char kEncodedVersion[] = "2.0%20%C4%B2%E6%9D%B1%20%26%20%25%20%5E%20%28%20
 const char kAnsiVersion[] = "2.0 Caf\xC3\xA9 & % ^ ( ) ! ' ;";
 const char kEncodedAnsiVersion[] = "2.0%20Caf%C3%A9%20%26%20%25%20%5E%20%28%20%29%20%21%20%27%20%3B";
 
-std::string Utf8(const std::wstring& text)
-{
-    std::string utf8(text.size() * 3, '\0');
-    utf8.resize(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(),
-                                    static_cast<int>(utf8.size()), nullptr, nullptr));
-    return utf8;
-}
-
 std::string FirstLine(const ReceivedRequest& request)
 {
     return request.text.substr(0, request.text.find("\r\n"));

@@ -38,6 +38,16 @@ bool Exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string Utf8(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), size, nullptr,
+                        nullptr);
+    return utf8;
+}
+
 std::string Ansi(const std::wstring& text)
 {
     std::string narrow(text.size() * 2 + 1, '\0');
@@ -106,6 +116,17 @@ void ProductInstallation::SizeStringTable(int count)
 void ProductInstallation::SetString(int number, const char16_t* text)
 {
     contents_.script.localisedStrings.at(static_cast<size_t>(number)) = text;
+}
+
+void ProductInstallation::BuildProject(const std::string& project)
+{
+    ASSERT_TRUE(
+        WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
+    const ProgramResult build = RunProgram(L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" +
+                                           Path(L"project\\project.toml") + L"\" -o \"" + Path(L"setup.exe") +
+                                           L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");
+    ASSERT_TRUE(build.started);
+    ASSERT_EQ(build.exitCode, 0u) << project;
 }
 
 ProgramResult ProductInstallation::Run(const std::wstring& switches, const DialogAnswer& answer)

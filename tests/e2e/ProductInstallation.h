@@ -16,6 +16,7 @@ extern const wchar_t kTestKeyRoot[];    // "Software\Palisade Tests\" under HKCU
 
 void WriteRegistryText(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& data);
 bool Exists(const std::wstring& path);
+std::string Utf8(const std::wstring& text);
 // The installation log's form of a path: the ANSI code page, "?" where it
 // has no character.
 std::string Ansi(const std::wstring& text);
@@ -39,6 +40,10 @@ protected:
     // Localised strings 0 … count-1 of the one language, all empty.
     void SizeStringTable(int count);
     void SetString(int number, const char16_t* text);
+
+    // Writes the project file project\project.toml and builds it into
+    // setup.exe with the builder's Windows console form.
+    void BuildProject(const std::string& project);
 
     // Crafts the installer and runs it with the switches; asserts that it
     // started and ended in time.

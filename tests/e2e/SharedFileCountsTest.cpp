@@ -48,4 +48,20 @@ TEST_F(SharedFileCounts, TwoReferencesBecomeThreeAndTwoAgain)
     EXPECT_FALSE(Exists(SharedFile(L"common.dll")));
 }
 
+TEST_F(SharedFileCounts, NamesEndingLikeAMarkerAreCountedAndRemovedUnderTheirOwnPaths)
+{
+    const std::wstring ours = Install(L"Ours", {kCopyrightRecordName, kUtf8EndRecordName});
+    for (const wchar_t* name : {kCopyrightName, kUtf8EndName}) {
+        ASSERT_TRUE(Exists(SharedFile(name)));
+        EXPECT_EQ(Count(name).Dword(), 1) << Ascii(SharedFile(name));
+    }
+
+    Uninstall(ours, L"Ours");
+
+    for (const wchar_t* name : {kCopyrightName, kUtf8EndName}) {
+        EXPECT_EQ(Count(name).type, static_cast<DWORD>(REG_NONE));
+        EXPECT_FALSE(Exists(SharedFile(name))) << Ascii(SharedFile(name));
+    }
+}
+
 }  // namespace

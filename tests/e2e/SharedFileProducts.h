@@ -30,6 +30,14 @@ inline std::string Left(const std::wstring& folder)
     return names;
 }
 
+// Names whose last byte could pass for the type-library marker 0xA9: "©" in
+// the ANSI code page, and a name outside it whose last character's UTF-8
+// form ends in that byte. The record names of the same, in UTF-8.
+inline constexpr wchar_t kCopyrightName[] = L"notes \u00a9";
+inline constexpr wchar_t kUtf8EndName[] = L"\u6771\u4eac caf\u00e9";
+inline constexpr char kCopyrightRecordName[] = "|notes \xC2\xA9";
+inline constexpr char kUtf8EndRecordName[] = "|\xE6\x9D\xB1\xE4\xBA\xAC caf\xC3\xA9";
+
 class SharedFileCounts : public ProductInstallation {
 protected:
     void SetUp() override
@@ -54,7 +62,7 @@ protected:
     {
         for (const std::wstring& product : products_)
             RegDeleteTreeW(HKEY_LOCAL_MACHINE, (kUninstallRoot + product).c_str());
-        for (const wchar_t* file : {L"common.dll", L"own.dll"})
+        for (const wchar_t* file : {L"common.dll", L"own.dll", kCopyrightName, kUtf8EndName})
             RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kSharedDlls, SharedFile(file).c_str());
         ProductInstallation::TearDown();
     }

@@ -15,11 +15,6 @@ namespace {
 
 class ShortcutInstallation : public ProductInstallation {};
 
-std::string Utf8(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 struct Link {
     std::wstring target;
     std::wstring arguments;
@@ -76,13 +71,7 @@ TEST_F(ShortcutInstallation, ScriptShortcutsAreWrittenWhereTheyAsk)
         "[[shortcuts]]\ntarget = 'app.exe'\nname = 'Tool'\narguments = '~\"C:\\Tools\\tool.exe\" /x'\n"
         "working_dir = 'C:'\nstart_menu = false\nkeep_at_uninstall = true\nfolder = '" +
         links + "'\n";
-    ASSERT_TRUE(
-        WriteWholeFile(Path(L"project\\project.toml"), format::Bytes(project.begin(), project.end())));
-    const ProgramResult build = RunProgram(L"\"" + WindowsPath(PALISADE_BUILDER) + L"\" \"" +
-                                           Path(L"project\\project.toml") + L"\" -o \"" + Path(L"setup.exe") +
-                                           L"\" --stub \"" + WindowsPath(PALISADE_ENGINE) + L"\" --quiet");
-    ASSERT_TRUE(build.started);
-    ASSERT_EQ(build.exitCode, 0u);
+    BuildProject(project);
 
     const ProgramResult run = RunProgram(L"\"" + Path(L"setup.exe") + L"\" /a /d:\"" + Path(L"app") + L"\"");
     ASSERT_TRUE(run.started);

@@ -49,11 +49,7 @@ TEST_F(UninstallerBoxes, ConfirmationAndCompletionFollowTheProduct)
     EXPECT_NEAR((window.top + window.bottom) / 2, (work.top + work.bottom) / 2, 1);
 
     Press(box.window, IDYES);
-    const PageView done = Next(uninstaller, PageKind::MessageBox);
-    EXPECT_EQ(done.caption, Str(15));
-    EXPECT_EQ(done.Text(0xFFFF), Str(34));
-    Press(done.window, IDOK);
-    EXPECT_EQ(uninstaller.WaitForExit(), 0u);
+    FinishAtTheCompletionBox(uninstaller);
     EXPECT_FALSE(std::filesystem::exists(folder + L"\\readme.txt"));
 }
 

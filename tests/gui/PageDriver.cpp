@@ -1,11 +1,10 @@
 #include "tests/gui/PageDriver.h"
 
-#include <zlib.h>
+#include "tests/support/ScreenCapture.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -71,6 +70,8 @@ PageKind KindOf(const PageView& view)
 {
     if (view.Has(0xFFFF))
         return PageKind::MessageBox;
+    if (view.Has(1007) && view.Has(1011))
+        return PageKind::Progress;
     if (view.Has(1017))
         return PageKind::Language;
     if (view.Has(1040))
@@ -83,6 +84,8 @@ PageKind KindOf(const PageView& view)
         return PageKind::StartMenu;
     if (view.Has(1019))
         return PageKind::Password;
+    if (view.Has(1025))
+        return PageKind::Summary;
     if (view.Has(1001) && view.Has(1003) && view.Has(1009))
         return PageKind::MustUninstall;
     for (const ControlInfo& control : view.controls)
@@ -97,23 +100,6 @@ void Settle(HWND page)
 {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(page, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-}
-
-void Chunk(std::string& png, const char* type, const std::string& data)
-{
-    const uint32_t length = static_cast<uint32_t>(data.size());
-    const char size[4] = {char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
-    png.append(size, 4);
-    std::string body = std::string(type, 4) + data;
-    png += body;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-    const char sum[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
-    png.append(sum, 4);
-}
-
-std::string BigEndian(uint32_t value)
-{
-    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
 }
 
 INT_PTR CALLBACK IgnoreMessages(HWND, UINT, WPARAM, LPARAM)
@@ -142,8 +128,12 @@ const char* PageKindName(PageKind kind)
         return "password";
     case PageKind::MustUninstall:
         return "must uninstall";
+    case PageKind::Summary:
+        return "summary";
     case PageKind::FolderBrowser:
         return "folder browser";
+    case PageKind::Progress:
+        return "progress";
     default:
         return "unknown";
     }
@@ -163,9 +153,12 @@ std::wstring PageView::Text(int id) const
     return control ? control->text : std::wstring();
 }
 
-RECT DialogUnitsToPixels(int x, int y, int width, int height)
+namespace {
+
+// The rectangle's four numbers converted with an empty dialog of the pages'
+// font, never shown.
+RECT MappedWithPageFont(RECT units)
 {
-    // An empty dialog of the pages' font, never shown: its base units.
     struct {
         DLGTEMPLATE header;
         WORD menu, windowClass, title;
@@ -176,11 +169,23 @@ RECT DialogUnitsToPixels(int x, int y, int width, int height)
     blank.pointSize = 10;
     wcscpy(blank.face, L"MS Shell Dlg");
     HWND dialog = CreateDialogIndirectParamW(nullptr, &blank.header, nullptr, IgnoreMessages, 0);
-    // The dialog manager maps a control's position and size separately.
-    RECT origin = {x, y, width, height};
-    MapDialogRect(dialog, &origin);
+    MapDialogRect(dialog, &units);
     DestroyWindow(dialog);
+    return units;
+}
+
+}  // namespace
+
+RECT DialogUnitsToPixels(int x, int y, int width, int height)
+{
+    // The dialog manager maps a control's position and size separately.
+    const RECT origin = MappedWithPageFont({x, y, width, height});
     return {origin.left, origin.top, origin.left + origin.right, origin.top + origin.bottom};
+}
+
+RECT DialogCornersToPixels(int left, int top, int right, int bottom)
+{
+    return MappedWithPageFont({left, top, right, bottom});
 }
 
 InstallerProcess::InstallerProcess(const std::wstring& commandLine)
@@ -286,6 +291,20 @@ std::vector<std::wstring> ListEntries(HWND page, int id)
     return entries;
 }
 
+void Click(HWND page, int id)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(GetDlgItem(page, id), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, &result);
+    Settle(page);
+}
+
+bool IsChecked(HWND page, int id)
+{
+    DWORD_PTR state = 0;
+    SendMessageTimeoutW(GetDlgItem(page, id), BM_GETCHECK, 0, 0, SMTO_NORMAL, 5000, &state);
+    return state == BST_CHECKED;
+}
+
 int SelectedListEntry(HWND page, int id)
 {
     return static_cast<int>(SendMessageW(GetDlgItem(page, id), LB_GETCURSEL, 0, 0));
@@ -301,59 +320,39 @@ bool WaitUntilClosed(HWND window, DWORD timeoutMs)
     return false;
 }
 
+std::wstring ControlText(HWND page, int id)
+{
+    // One request with room enough: a text that changes between asking its
+    // length and asking the text would come back cut.
+    std::wstring text(4096, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(GetDlgItem(page, id), WM_GETTEXT, text.size(),
+                             reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 5000, &copied))
+        copied = 0;
+    text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+int ProgressBarPosition(HWND page)
+{
+    DWORD_PTR position = 0;
+    if (!SendMessageTimeoutW(GetDlgItem(page, 1007), PBM_GETPOS, 0, 0, SMTO_NORMAL, 5000, &position))
+        return -1;
+    return static_cast<int>(position);
+}
+
 bool SaveScreenshot(HWND window, const std::wstring& pngPath)
 {
-    RECT area = {};
-    if (!GetWindowRect(window, &area))
-        return false;
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    if (width <= 0 || height <= 0)
+    if (!IsWindow(window))
         return false;
     SetForegroundWindow(window);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Sleep(300);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    const bool copied = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY) != FALSE;
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    if (!copied) {
-        DeleteObject(bitmap);
-        return false;
-    }
-    std::string raw;
-    raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    for (int y = 0; y < height; ++y) {
-        raw.push_back('\0');
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-            raw.push_back(char((p >> 16) & 0xFF));
-            raw.push_back(char((p >> 8) & 0xFF));
-            raw.push_back(char(p & 0xFF));
-        }
-    }
-    DeleteObject(bitmap);
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-              reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9);
-    packed.resize(packedSize);
-    std::string png = "\x89PNG\r\n\x1a\n";
-    Chunk(png, "IHDR", BigEndian(width) + BigEndian(height) + std::string("\x08\x02\x00\x00\x00", 5));
-    Chunk(png, "IDAT", packed);
-    Chunk(png, "IEND", "");
-    std::ofstream out(std::filesystem::path(pngPath), std::ios::binary);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    return out.good();
+    return SaveScreenArea(window, pngPath);
+}
+
+bool SaveScreenArea(HWND window, const std::wstring& pngPath)
+{
+    RECT area = {};
+    return GetWindowRect(window, &area) && ScreenCapture::OfScreen(area).SavePng(pngPath);
 }

@@ -20,7 +20,9 @@ enum class PageKind {
     StartMenu,
     Password,
     MustUninstall,
+    Summary,
     FolderBrowser,
+    Progress,
 };
 
 const char* PageKindName(PageKind kind);
@@ -49,6 +51,9 @@ struct PageView {
 // What a page's template says about its controls, converted from dialog
 // units to pixels with a dialog of the same font ("MS Shell Dlg", 10 pt).
 RECT DialogUnitsToPixels(int x, int y, int width, int height);
+// A rectangle given by its corners in dialog units, each corner converted
+// as MapDialogRect converts it.
+RECT DialogCornersToPixels(int left, int top, int right, int bottom);
 
 class InstallerProcess {
 public:
@@ -81,9 +86,21 @@ void Press(HWND page, int id);
 void TypeInto(HWND page, int id, const std::wstring& text);
 void SelectListEntry(HWND page, int id, int index);
 std::vector<std::wstring> ListEntries(HWND page, int id);
+// A check box clicked as with the mouse, and its state.
+void Click(HWND page, int id);
+bool IsChecked(HWND page, int id);
 int SelectedListEntry(HWND page, int id);
 // Waits until the window is gone (destroyed or hidden); false on time-out.
 bool WaitUntilClosed(HWND window, DWORD timeoutMs = 10000);
 
-// Saves the window's area of the screen as a PNG file; false on failure.
+// One control's text and the position of a page's progress bar (1007),
+// asked of the page's own thread, so both are what the page shows at a
+// moment when it dispatches messages; empty and -1 when the page is gone.
+std::wstring ControlText(HWND page, int id);
+int ProgressBarPosition(HWND page);
+
+// Saves the window's area of the screen as a PNG file, the window brought to
+// the front and redrawn first; false on failure.
 bool SaveScreenshot(HWND window, const std::wstring& pngPath);
+// The same area as the screen shows it now, the windows above it included.
+bool SaveScreenArea(HWND window, const std::wstring& pngPath);

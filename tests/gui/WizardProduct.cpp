@@ -112,10 +112,40 @@ const std::map<std::string, Template>& Templates()
            {66, 3, 57, 263, 1},
            {1001, 106, 62, 78, 13},
            {1003, 188, 62, 78, 13}}}},
+        {"ProgressDlg",
+         {280, 218,
+          Join({kSide,
+                {{1009, 102, 4, 174, 24},
+                 {1007, 102, 32, 174, 9},
+                 {1011, 102, 61, 174, 24},
+                 {66, 4, 196, 272, 1},
+                 {1003, 198, 201, 78, 13}}})}},
+        {"ProgressDlg2",
+         {195,
+          73,
+          {{1009, 5, 4, 185, 8}, {1007, 5, 16, 185, 9}, {1011, 5, 30, 185, 16}, {1003, 60, 57, 75, 12}}}},
+        {"ProgressDlg3",
+         {225,
+          99,
+          {{1032, 0, 0, 225, 26},
+           {1034, 81, 4, 144, 8},
+           {1035, 85, 14, 140, 8},
+           {1009, 5, 30, 215, 8},
+           {1007, 5, 42, 215, 9},
+           {1011, 5, 55, 215, 16},
+           {1003, 75, 83, 75, 12}}}},
         {"MustUninstall",
          {269,
           61,
           {{1009, 3, 10, 263, 20}, {66, 3, 40, 263, 1}, {1001, 106, 45, 78, 13}, {1003, 188, 45, 78, 13}}}},
+        // The summary's check boxes are placed when the page opens.
+        {"SummaryDlg",
+         {280, 218,
+          Join({kSide, {{1009, 102, 4, 174, 24}, {66, 4, 196, 272, 1}, {1001, 198, 201, 78, 13}}})}},
+        {"SummaryDlg2", {280, 110, {{1009, 4, 4, 272, 24}, {66, 4, 89, 272, 1}, {1001, 198, 93, 78, 13}}}},
+        {"SummaryDlg3",
+         {280, 218,
+          Join({kBanner, {{1009, 4, 30, 272, 24}, {66, 4, 196, 272, 1}, {1001, 198, 201, 78, 13}}})}},
     };
     return templates;
 }
@@ -245,11 +275,19 @@ std::wstring WizardProduct::Str(int number, int language) const
 
 PageView WizardProduct::Next(InstallerProcess& installer, PageKind expected)
 {
-    HWND window = installer.NextWindow();
-    EXPECT_NE(window, nullptr) << "no " << PageKindName(expected) << " page came";
-    if (!window)
-        return {};
-    PageView page = ReadPage(window);
+    PageView page;
+    for (;;) {
+        HWND window = installer.NextWindow();
+        EXPECT_NE(window, nullptr) << "no " << PageKindName(expected) << " page came";
+        if (!window)
+            return {};
+        page = ReadPage(window);
+        // A window that closed while it was read is no page to go on with.
+        if (!IsWindow(window) || !IsWindowVisible(window))
+            continue;
+        if (page.kind != PageKind::Progress || expected == PageKind::Progress)
+            break;
+    }
     if (page.kind != expected)
         Picture(page, "unexpected");
     EXPECT_EQ(page.kind, expected) << PageKindName(page.kind) << " \"" << Utf8Of(page.caption) << "\" ("
@@ -257,10 +295,16 @@ PageView WizardProduct::Next(InstallerProcess& installer, PageKind expected)
     return page;
 }
 
-void WizardProduct::Picture(const PageView& page, const std::string& what)
+std::wstring WizardProduct::PictureFolder() const
 {
     const std::wstring folder = WindowsPath(PALISADE_SCREENSHOTS) + L"\\" + FileNameForCurrentTest(L"");
     std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void WizardProduct::Picture(const PageView& page, const std::string& what)
+{
+    const std::wstring folder = PictureFolder();
     char name[128];
     snprintf(name, sizeof name, "\\%02d-%s.png", ++pictures_, what.c_str());
     EXPECT_TRUE(SaveScreenshot(page.window, folder + Widen(name))) << what;
@@ -311,4 +355,36 @@ void WizardProduct::UninstallQuietly()
                       << "\": " << Utf8Of(dialog.text);
     // The uninstaller removes itself through a batch file after it ended.
     Sleep(1500);
+}
+
+std::string WizardProduct::SharedFileEntry()
+{
+    std::filesystem::create_directories(Path(L"project\\shared"));
+    const std::string name = "progress-shared " + std::to_string(GetCurrentProcessId()) + ".dat";
+    std::ofstream(std::filesystem::path(Path(L"project\\shared\\") + Widened(name))) << "shared";
+    HKEY counts = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+                              0, nullptr, 0, KEY_READ, nullptr, &counts, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(counts);
+    return "[[files]]\nsource = \"shared/*.dat\"\nkind = \"shared\"\n";
+}
+
+void WizardProduct::ProgressPageAndQuestion(InstallerProcess& uninstaller, PageView& page, PageView& question)
+{
+    while (!page.window || !question.window) {
+        HWND window = uninstaller.NextWindow();
+        ASSERT_NE(window, nullptr);
+        const PageView seen = ReadPage(window);
+        (seen.kind == PageKind::Progress ? page : question) = seen;
+    }
+}
+
+void WizardProduct::FinishAtTheCompletionBox(InstallerProcess& uninstaller)
+{
+    const PageView done = Next(uninstaller, PageKind::MessageBox);
+    EXPECT_EQ(done.caption, Str(15));
+    EXPECT_EQ(done.Text(0xFFFF), Str(34));
+    Press(done.window, IDOK);
+    EXPECT_EQ(uninstaller.WaitForExit(), 0u);
 }

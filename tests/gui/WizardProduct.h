@@ -38,9 +38,12 @@ protected:
     std::wstring Str(int number, int language = 0) const;
 
     // The next window of the installer, read; fails the test when none comes.
+    // A progress page is passed over unless it is the one expected.
     PageView Next(InstallerProcess& installer, PageKind expected);
     // Saves the page's picture as <test>/<nn>-<what>.png under the build tree.
     void Picture(const PageView& page, const std::string& what);
+    // That folder, created.
+    std::wstring PictureFolder() const;
 
     // Client size and every control's rectangle as the template gives them.
     void ExpectTemplate(const PageView& page, const std::string& templateName);
@@ -49,6 +52,17 @@ protected:
     static std::map<std::wstring, std::string> Tree(const std::wstring& folder);
     // Runs the recorded QuietUninstallString and waits for its end.
     void UninstallQuietly();
+    // A shared file of the product, as the [[files]] entry of the project;
+    // with ask_shared_files its question holds the uninstaller's progress
+    // page up to be looked at. The key of the counts is made as Windows has
+    // it (a fresh Wine prefix has not).
+    std::string SharedFileEntry();
+    // After the confirmation: the uninstaller's progress page and the shared
+    // file's question, in whichever order they come.
+    void ProgressPageAndQuestion(InstallerProcess& uninstaller, PageView& page, PageView& question);
+    // The uninstaller's final box, string 34 with caption 15; its OK ends the
+    // run with exit code 0.
+    void FinishAtTheCompletionBox(InstallerProcess& uninstaller);
 
     std::wstring UninstallKey() const;
     std::wstring root_;

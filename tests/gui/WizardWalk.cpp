@@ -1,6 +1,7 @@
 // Walks an installer's wizard like a user who accepts every page: prints
 // each page's caption and texts, saves a picture of it, presses Next (Yes or
-// OK in message boxes) and reports the installer's exit code.
+// OK in message boxes; the progress page only has its picture taken) and
+// reports the installer's exit code.
 //   wizard-walk <installer.exe> <picture folder> [installer switches]
 #include "tests/gui/PageDriver.h"
 
@@ -58,12 +59,17 @@ int wmain(int argc, wchar_t** argv)
             if (c == L' ')
                 c = L'-';
         const bool saved = SaveScreenshot(window, picture);
+        // The whole screen too: the page on the installer's background window.
+        SaveScreenArea(GetDesktopWindow(), picture.substr(0, picture.size() - 4) + L"-screen.png");
         std::printf("%2d. %s page \"%s\"%s\n", number, PageKindName(view.kind), Utf8(view.caption).c_str(),
                     saved ? "" : " (no picture)");
         for (const ControlInfo& control : view.controls)
             if (!control.text.empty() && control.visible)
                 std::printf("      %4d  %s\n", control.id, Utf8(control.text).substr(0, 100).c_str());
         std::fflush(stdout);
+        // The progress page stays while the work goes on; it asks nothing.
+        if (view.kind == PageKind::Progress)
+            continue;
         Press(window, AcceptButton(view));
         WaitUntilClosed(window);
     }

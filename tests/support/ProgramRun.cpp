@@ -16,7 +16,9 @@ BOOL CALLBACK CollectDialogs(HWND window, LPARAM parameter)
     GetWindowThreadProcessId(window, &owner);
     wchar_t className[64] = {};
     GetClassNameW(window, className, 64);
-    if (owner == search->processId && IsWindowVisible(window) && std::wstring(className) == L"#32770")
+    // The progress page is no box to answer: it stays while the run works.
+    if (owner == search->processId && IsWindowVisible(window) && std::wstring(className) == L"#32770" &&
+        !FindWindowExW(window, nullptr, L"msctls_progress32", nullptr))
         search->found.push_back(window);
     return TRUE;
 }
@@ -37,6 +39,25 @@ SeenDialog ReadDialog(HWND dialog)
     if (HWND text = GetDlgItem(dialog, 0xFFFF))
         seen.text = WindowText(text);
     return seen;
+}
+
+struct ClassSearch {
+    DWORD processId;
+    const std::wstring& windowClass;
+    HWND found;
+};
+
+BOOL CALLBACK FindClassWindow(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<ClassSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t className[256] = {};
+    GetClassNameW(window, className, 256);
+    if (owner != search->processId || search->windowClass != className)
+        return TRUE;
+    search->found = window;
+    return FALSE;
 }
 
 }  // namespace
@@ -108,6 +129,13 @@ DWORD AwaitExit(StartedProgram& program, DWORD timeoutMs)
     CloseHandle(program.process);
     program.process = nullptr;
     return exitCode;
+}
+
+HWND FindProcessWindow(DWORD processId, const std::wstring& windowClass)
+{
+    ClassSearch search{processId, windowClass, nullptr};
+    EnumWindows(FindClassWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::wstring WindowsPath(const char* unixPath)

@@ -1,5 +1,6 @@
 // Runs a Windows program as a child process and takes part in its message
-// boxes like a user would: reads caption and text, then presses a button.
+// boxes like a user would: reads caption and text, then presses a button
+// (a progress page is left alone).
 // Needs a display (tests labelled gui); without one Wine returns every box
 // at once and nothing can be read.
 #pragma once
@@ -42,6 +43,10 @@ StartedProgram StartProgram(const std::wstring& commandLine);
 // one still running then is ended and STILL_ACTIVE returned. Closes the
 // process handle.
 DWORD AwaitExit(StartedProgram& program, DWORD timeoutMs);
+
+// A top-level window of the process with the class, shown or not; null
+// when it has none.
+HWND FindProcessWindow(DWORD processId, const std::wstring& windowClass);
 
 // Windows form of a path of the build tree (Wine's Z: drive).
 std::wstring WindowsPath(const char* unixPath);

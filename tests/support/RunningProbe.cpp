@@ -2,30 +2,6 @@
 
 #include "tests/support/ProgramRun.h"
 
-namespace {
-
-struct ProbeSearch {
-    DWORD processId;
-    const wchar_t* windowClass;
-    HWND found;
-};
-
-BOOL CALLBACK FindProbeWindow(HWND window, LPARAM parameter)
-{
-    auto* search = reinterpret_cast<ProbeSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t className[256] = {};
-    GetClassNameW(window, className, 256);
-    if (owner == search->processId && std::wstring(className) == search->windowClass) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
-
 RunningProbe::RunningProbe(const std::wstring& windowClass, const std::wstring& watchedFile)
 {
     std::wstring line =
@@ -36,9 +12,7 @@ RunningProbe::RunningProbe(const std::wstring& windowClass, const std::wstring& 
                         &process_))
         return;
     for (int i = 0; i < 200 && !window_; ++i) {
-        ProbeSearch search{process_.dwProcessId, windowClass.c_str(), nullptr};
-        EnumWindows(FindProbeWindow, reinterpret_cast<LPARAM>(&search));
-        window_ = search.found;
+        window_ = FindProcessWindow(process_.dwProcessId, windowClass);
         if (!window_)
             Sleep(100);
     }

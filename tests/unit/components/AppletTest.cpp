@@ -27,8 +27,9 @@ TEST_F(AppletTest, FailsWithoutTheKeyAndRegistersUnderIt)
 {
     const String applet = In(L"probe.cpl");
     const bool keyWasThere = AppletsKeyExists();
-    if (keyWasThere)
+    if (keyWasThere) {
         ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, kAppletsKey), ERROR_SUCCESS) << "the key is not empty";
+    }
 
     RegisterApplet(applet, kMarkedName);
     EXPECT_FALSE(AppletsKeyExists());

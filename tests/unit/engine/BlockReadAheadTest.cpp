@@ -170,7 +170,7 @@ DWORD streamThread = 0;
 
 bool PrintCrash(const CrashRecord& record)
 {
-    std::fprintf(stderr, "fault 0x%08lX on %s after %d blocks\n", record.code,
+    std::fprintf(stderr, "fault 0x%08X on %s after %d blocks\n", static_cast<unsigned>(record.code),
                  GetCurrentThreadId() == streamThread ? "the stream's thread" : "another thread",
                  blocksTaken);
     return true;

@@ -38,8 +38,9 @@ protected:
                std::uint32_t attributes = format::kLeaveAttributes)
     {
         waitsForRestart = false;
-        return WriteFileContent(path, kContent, kContentSize, Date(2022, 2, 3, 4, 5, 6), attributes,
-                                existedBefore ? PriorFile::Existing : PriorFile::Missing, waitsForRestart);
+        PriorFile prior = existedBefore ? PriorFile::Existing : PriorFile::Missing;
+        return WriteFileContent(path, kContent, kContentSize, Date(2022, 2, 3, 4, 5, 6), attributes, prior,
+                                waitsForRestart);
     }
 
     // This test's pairs of PendingFileRenameOperations: the temporary file
@@ -209,8 +210,9 @@ TEST_F(FileWriterFatalTest, NegativeSizeIsTheCorruptInstallerError)
         {
             StartFatalCapture();
             bool waits = false;
+            PriorFile prior = PriorFile::Missing;
             WriteFileContent(Product(L"x.bin"), kContent, -1, Date(2022, 2, 3, 4, 5, 6),
-                             format::kLeaveAttributes, PriorFile::Missing, waits);
+                             format::kLeaveAttributes, prior, waits);
         },
         ::testing::ExitedWithCode(1), "");
     EXPECT_NE(CapturedFatalMessage().find("Error code: 5"), std::string::npos);

@@ -1,7 +1,9 @@
 // The progress values and status texts an installation goes through, from
 // the data area of a crafted installer of a few hundred small files (mapped
-// in this process) through the files and the integration steps after them:
-// every change of the bar and the status line is recorded as it happens.
+// in this process) through the files, the component registration and the
+// integration steps after them: every change of the bar and the status line
+// is recorded as it happens.
+#include "components/ComponentRegistration.h"
 #include "engine/FileExtraction.h"
 #include "engine/SystemIntegration.h"
 #include "format/ProductFlags.h"
@@ -115,6 +117,7 @@ TEST_P(ProgressSequence, RisesThroughTheFilesWithTheirPaths)
     snapshots.clear();
     WatchProgress(&TakeSnapshot);
     ExtractFiles();
+    RegisterComponentsAfterFiles();
     IntegrateWithSystem();
     WatchProgress(nullptr);
 
@@ -124,7 +127,7 @@ TEST_P(ProgressSequence, RisesThroughTheFilesWithTheirPaths)
         if (expected.back() != value)
             expected.push_back(value);
     }
-    expected.insert(expected.end(), {91, 92, 98, 99});
+    expected.insert(expected.end(), {91, 92, 93, 95, 98, 99});
     EXPECT_EQ(DistinctProgress(snapshots), expected);
 
     // Each record's own line right after its progress, in archive order.

@@ -2,8 +2,9 @@
 #include "ui/BackgroundSettings.h"
 #include "ui/BackgroundWindow.h"
 
-#include "BitmapFile.h"
+#include "tests/support/BitmapFile.h"
 #include "tests/support/CraftedPaths.h"
+#include "tests/support/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -181,59 +182,6 @@ TEST_F(BackgroundWindowTest, NoBitmapIsDrawnAtSizeZero)
     EXPECT_EQ(erased.At(0, 0), kTop);
 }
 
-// The window as the screen shows it, saved for people to look at.
-class ScreenCapture {
-public:
-    explicit ScreenCapture(HWND window)
-    {
-        GetClientRect(window, &client_);
-        HDC source = GetDC(window);
-        dc_ = CreateCompatibleDC(source);
-        bitmap_ = CreateCompatibleBitmap(source, client_.right, client_.bottom);
-        previous_ = SelectObject(dc_, bitmap_);
-        BitBlt(dc_, 0, 0, client_.right, client_.bottom, source, 0, 0, SRCCOPY);
-        ReleaseDC(window, source);
-    }
-    ~ScreenCapture()
-    {
-        SelectObject(dc_, previous_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
-    int Count(const RECT& area, COLORREF colour) const
-    {
-        int count = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                count += At(x, y) == colour;
-        return count;
-    }
-    void Save(const wchar_t* name) const
-    {
-        BITMAPINFOHEADER info = {sizeof info, client_.right, client_.bottom, 1, 24, BI_RGB};
-        const int stride = (client_.right * 3 + 3) / 4 * 4;
-        std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride) * client_.bottom);
-        GetDIBits(dc_, bitmap_, 0, client_.bottom, bits.data(), reinterpret_cast<BITMAPINFO*>(&info),
-                  DIB_RGB_COLORS);
-        BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(sizeof file + sizeof info + bits.size()), 0, 0,
-                                 sizeof file + sizeof info};
-        HANDLE out =
-            CreateFileW(CraftedPath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written;
-        WriteFile(out, &file, sizeof file, &written, nullptr);
-        WriteFile(out, &info, sizeof info, &written, nullptr);
-        WriteFile(out, bits.data(), static_cast<DWORD>(bits.size()), &written, nullptr);
-        CloseHandle(out);
-    }
-
-private:
-    RECT client_{};
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-};
-
 TEST_F(BackgroundWindowTest, TitleWithItsShadowAndFooterAreDrawnWhereTheirPositionsSay)
 {
     BackgroundSettings& look = Background();
@@ -248,8 +196,8 @@ TEST_F(BackgroundWindowTest, TitleWithItsShadowAndFooterAreDrawnWhereTheirPositi
     HWND window = Create();
     UpdateWindow(window);
     Pump(200);
-    const ScreenCapture screen(window);
-    screen.Save(L"background-gradient-title.bmp");
+    const ScreenCapture screen = ScreenCapture::OfClient(window);
+    EXPECT_TRUE(screen.SavePng(CraftedPath(L"background-gradient-title.png")));
     RECT client;
     GetClientRect(window, &client);
     const int third = client.right / 3;
@@ -270,7 +218,7 @@ TEST_F(BackgroundWindowTest, PositionZeroHidesTheTitle)
     HWND window = Create();
     UpdateWindow(window);
     Pump(200);
-    const ScreenCapture screen(window);
+    const ScreenCapture screen = ScreenCapture::OfClient(window);
     RECT client;
     GetClientRect(window, &client);
     EXPECT_EQ(screen.Count(RECT{0, 0, client.right, client.bottom / 8}, RGB(255, 255, 255)), 0);

@@ -10,7 +10,7 @@ namespace {
 TEST(StatusLine, OwnTextReplacesTheNumberedStatusUntilTheNext)
 {
     SetStatus(30);
-    SetStatusText(String(L"C:\\Product\\readme.txt"));
+    SetDetail(String(L"C:\\Product\\readme.txt"));
     EXPECT_EQ(CurrentStatus(), -1);
     EXPECT_EQ(std::wstring(CurrentStatusText().DataW()), L"C:\\Product\\readme.txt");
     SetStatus(31);

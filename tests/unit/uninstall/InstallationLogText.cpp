@@ -21,7 +21,7 @@ InstallationLogText::InstallationLogText(const String& installDir)
 
 std::string InstallationLogText::Text()
 {
-    FinishLog(false, false);
+    FinishLog(false, false, nullptr);
     std::string text = ReadFixture(InstallLogPathW());
     ::DeleteFileW(InstallLogPathW().DataW());
     return text;

@@ -379,6 +379,7 @@ TEST_F(UninstallKeyTest, KeyThatCannotBeCreatedIsReported)
 TEST_F(UninstallKeyTest, ReaderConvertsAndDefaults)
 {
     FullProduct(Installation());
+    Installation().script.taskbarText = "|\xC4\xB2ssel \xE6\x9D\xB1\xE4\xBA\xAC & Co";  // marked UTF-8
     record_.backgroundBitmapLoaded = true;
     WriteUninstallKey(record_);
     Seed(L"TitlePosition", 5);
@@ -395,6 +396,7 @@ TEST_F(UninstallKeyTest, ReaderConvertsAndDefaults)
     EXPECT_EQ(product.background.titleSize, 1.5);
     EXPECT_EQ(product.background.copyrightColor, 0x00332211);
     EXPECT_EQ(product.background.titlePosition, 5u);
+    EXPECT_EQ(Std(product.background.taskbarText), L"\u0132ssel \u6771\u4eac & Co");
     EXPECT_FALSE(product.background.monoColor);
     EXPECT_EQ(product.background.bitmapTpi, 7);
     EXPECT_EQ(product.background.bitmapSize, 50u);

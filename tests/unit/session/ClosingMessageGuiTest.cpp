@@ -170,7 +170,7 @@ protected:
 TEST_F(ClosingMessageGuiTest, SuccessShowsTheCompletionMessage)
 {
     MessageBoxUser user(IDOK);
-    FinishLog(false, true);
+    FinishLog(false, true, nullptr);
     const std::vector<SeenBox> seen = user.Seen();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].caption, L"Installation Complete");
@@ -183,7 +183,7 @@ TEST_F(ClosingMessageGuiTest, FailureAsksWithThePathAndNoLeavesTheLogClosed)
 {
     Fail();
     MessageBoxUser user(IDNO);
-    FinishLog(false, true);
+    FinishLog(false, true, nullptr);
     const std::vector<SeenBox> seen = user.Seen();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].caption, L"Installation Problems");
@@ -199,7 +199,7 @@ TEST_F(ClosingMessageGuiTest, YesOpensTheWrittenLogInAViewer)
     Fail();
     {
         MessageBoxUser user(IDYES);
-        FinishLog(false, true);
+        FinishLog(false, true, nullptr);
         ASSERT_EQ(user.Seen().size(), 1u);
     }
     HWND viewer = WaitForWindowTitled(L"Install.LOG");
@@ -217,7 +217,7 @@ TEST_F(ClosingMessageGuiTest, WithoutMessagesNothingIsShownAndTheFailureIsStillW
         DeleteFileW(In(L"Install.LOG").DataW());
         Installation().automaticMode = automaticMode;
         MessageBoxUser user(IDYES);
-        FinishLog(false, automaticMode);
+        FinishLog(false, automaticMode, nullptr);
         EXPECT_TRUE(user.Seen().empty());
         EXPECT_NE(ReadFixture(In(L"Install.LOG")).find("*** FAILURE SUMMARY ***"), std::string::npos);
     }

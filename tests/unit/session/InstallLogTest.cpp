@@ -97,7 +97,7 @@ protected:
     {
         ASSERT_TRUE(OpenTemporaryLog());
         LogText(lines.c_str());
-        FinishLog(previousInstallationFound, false);
+        FinishLog(previousInstallationFound, false, nullptr);
     }
 
     std::string Header(const std::string& insertAfterDate = "") const
@@ -119,7 +119,7 @@ TEST_F(InstallLogTest, FirstLogIsHeaderBodyAndOutcome)
     LogText("Creating folders... ");
     LogLine("OK");
     LogLine("Copying files... FAILED (kept the old one)");
-    FinishLog(false, false);
+    FinishLog(false, false, nullptr);
 
     EXPECT_EQ(WithoutDates(InstallLog()), Header() +
                                               "Creating folders... OK\r\n"
@@ -210,7 +210,7 @@ TEST_F(InstallLogTest, FailureWritesTheLogWithoutTheFlagAndEndsInTheSummary)
     SetLastError(ERROR_ACCESS_DENIED);
     AddFailure("C:\\Product\\locked.dll");
     AddFailureText("\r\n\r\nINSTALLER CRASHED!\r\nreport\r\n");
-    FinishLog(false, false);
+    FinishLog(false, false, nullptr);
 
     EXPECT_EQ(WithoutDates(InstallLog()), Header() +
                                               "Copying files...\r\n"
@@ -235,18 +235,36 @@ TEST_F(InstallLogTest, FailureEntryHoldsTheItemAndTheCurrentSystemError)
               std::string(kNotWritten) + " C:\\Missing\\file.txt\r\n" + errorText + "\r\n\r\n");
 }
 
-// Until the summary page exists, its branch writes the log as the run
-// without a message does and goes on (no box in between).
-TEST_F(InstallLogTest, SummaryBranchWritesTheLogAndGoesOn)
+// The summary branch shows the page it is handed before Install.LOG is
+// written, returns the page's choices and goes on like the other branches.
+TEST_F(InstallLogTest, SummaryBranchShowsThePageThenWritesTheLog)
 {
+    static int shown;
+    static bool logThereWhenShown;
+    shown = 0;
+    logThereWhenShown = true;
+    const SummaryDisplay page = [] {
+        ++shown;
+        logThereWhenShown = GetFileAttributesW(InstallLogPathW().DataW()) != INVALID_FILE_ATTRIBUTES;
+        SummaryChoices choices;
+        choices.startProgram = true;
+        choices.viewLog = true;
+        return choices;
+    };
     Installation().automaticMode = false;
     Installation().script.exitProgram = "tool.exe";
     Installation().script.productFlags |= format::product_flag::AlwaysWriteInstallLog;
     ASSERT_TRUE(OpenTemporaryLog());
     LogLine("Copying files... OK");
     ASSERT_EQ(ChooseClosingMessage(false, true, Installation()), ClosingMessage::SummaryPage);
-    FinishLog(false, true);
+    const SummaryChoices choices = FinishLog(false, true, page);
 
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(logThereWhenShown);
+    EXPECT_TRUE(choices.startProgram);
+    EXPECT_TRUE(choices.viewLog);
+    EXPECT_FALSE(choices.openDocument);
+    EXPECT_FALSE(choices.openSecondDocument);
     EXPECT_EQ(WithoutDates(InstallLog()), Header() + "Copying files... OK\r\n\r\n" + kCompletion + "\r\n");
     LogLine("after the end");
     EXPECT_NE(InstallLog().find("after the end\r\n"), std::string::npos);
@@ -369,7 +387,7 @@ struct TemporaryLogEnd {
 
 const TemporaryLogEnd kTemporaryLogEnds[] = {
     {"discarded", [] { DiscardTemporaryLog(); }},
-    {"finished", [] { FinishLog(false, false); }},
+    {"finished", [] { FinishLog(false, false, nullptr); }},
     {"replaced by a new one", [] { OpenTemporaryLog(); }},
 };
 

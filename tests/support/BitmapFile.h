@@ -2,7 +2,7 @@
 // 8 bits per pixel and plain 24-bit ones, bottom-up as usual.
 #pragma once
 
-#include "core/Win32.h"
+#include <windows.h>
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "BitmapFile.h"
+#include "tests/support/BitmapFile.h"
 
 #include <cstring>
 
