@@ -6,7 +6,8 @@
 // caller asks for whole records. A longer record hands out its fields at
 // once and its content piece by piece as the following blocks are read; its
 // checksum is tested when the last piece has been handed out. Besides the
-// record being returned, at most one block's output is held.
+// record being returned, the stream holds at most one block's output (a
+// block supply that reads ahead holds its own within its budget).
 
 #include "format/BlockSupply.h"
 #include "format/Bytes.h"
