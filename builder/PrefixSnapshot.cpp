@@ -42,7 +42,9 @@ bool containsFolded(const std::string& path, std::string_view part)
 }
 
 // Rewritten by Wine itself when a program starts, whatever the program: the
-// device classes of the display driver (their names and driver dates), the
+// device classes of the display driver (their names, driver dates and the
+// link to the current video key, which a loaded machine's first window
+// sometimes finds still being replaced), the
 // display monitor's properties, the list of network cards, and the console
 // window defaults that Wine writes the first time a console opens on a
 // display (Windows has them from the start).
@@ -54,7 +56,7 @@ bool wineNoise(const std::string& key, const std::string& name)
         if (folded.rfind(prefix, 0) == 0)
             return true;
     return folded.rfind("HKLM\\SYSTEM\\CURRENTCONTROLSET\\CONTROL\\CLASS\\", 0) == 0 &&
-           (name.empty() || name == "DriverDate" || name == "DriverDateData");
+           (name.empty() || name == "DriverDate" || name == "DriverDateData" || name == "SymbolicLinkValue");
 }
 
 std::string registryGroup(const std::string& key)
